@@ -1,0 +1,163 @@
+#include "TextRecognitionSupport/cache/CacheResetError.h"
+#include "TextRecognitionSupport/cache/FolderOperations.h"
+#include "platform/foundation/PosixError.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::runUnprivileged;
+using testing::TemporaryFolder;
+using testing::writeFile;
+
+// Runs `operation` and returns the domain and code it threw, or "ok".
+template <class Operation>
+std::string outcome(Operation operation) {
+    try {
+        operation();
+        return "ok";
+    } catch (const platform::Error& error) {
+        return error.domain() + " " + std::to_string(error.code());
+    }
+}
+
+const std::string kUnsafe = "TextRecognitionSupport.CacheResetError 2";
+const std::string kMissing = "NSPOSIXErrorDomain " + std::to_string(ENOENT);
+
+TEST(RequireDirectory, AcceptsOnlyARealDirectory) {
+    TemporaryFolder folder;
+    fs::create_directory(folder / "dir");
+    writeFile(folder / "file", "x");
+    fs::create_directory_symlink(folder / "dir", folder / "link-to-dir");
+    fs::create_symlink(folder / "nowhere", folder / "dangling");
+
+    EXPECT_EQ(outcome([&] { requireDirectory(folder / "dir"); }), "ok");
+    EXPECT_EQ(outcome([&] { requireDirectory(folder / "file"); }), kUnsafe);
+    EXPECT_EQ(outcome([&] { requireDirectory(folder / "link-to-dir"); }), kUnsafe);
+    EXPECT_EQ(outcome([&] { requireDirectory(folder / "dangling"); }), kUnsafe);
+    EXPECT_EQ(outcome([&] { requireDirectory(folder / "missing"); }), kMissing);
+    EXPECT_EQ(outcome([&] { requireDirectory(folder / "file" / "below"); }),
+              "NSPOSIXErrorDomain " + std::to_string(ENOTDIR));
+}
+
+TEST(RequireDirectory, RefusesASocket) {
+    TemporaryFolder folder;
+    const auto socketPath = folder / "s";
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.native().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(outcome([&] { requireDirectory(socketPath); }), kUnsafe);
+    close(fd);
+}
+
+TEST(IsNoSuchFileError, KnowsExactlyTheThreeMissingFileErrors) {
+    struct Case {
+        std::string domain;
+        std::int64_t code;
+        bool expected;
+    } cases[] = {
+        {"NSCocoaErrorDomain", 4, true},     {"NSCocoaErrorDomain", 260, true},
+        {"NSPOSIXErrorDomain", ENOENT, true}, {"NSCocoaErrorDomain", 257, false},
+        {"NSCocoaErrorDomain", 2, false},    {"NSPOSIXErrorDomain", 4, false},
+        {"NSPOSIXErrorDomain", 260, false},  {"TextRecognitionSupport.CacheResetError", 2, false},
+        {"VNErrorDomain", 2, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isNoSuchFileError(platform::Error(c.domain, c.code)), c.expected) << c.domain << " " << c.code;
+    }
+    for (int raw = 1; raw <= 6; ++raw) EXPECT_FALSE(isNoSuchFileError(*CacheResetError::fromRawValue(raw)));
+}
+
+TEST(ClearContents, RemovesEveryChildHiddenOnesTooAndKeepsTheFolder) {
+    TemporaryFolder folder;
+    const auto cache = folder / "cache";
+    writeFile(cache / "visible.bin", "1");
+    writeFile(cache / ".hidden", "2");
+    writeFile(cache / ".hidden-folder" / "deep" / "file", "3");
+    writeFile(folder / "outside" / "keep", "4");
+    fs::create_directory_symlink(folder / "outside", cache / "link");
+
+    RecognitionCache::clearContents(cache);
+
+    EXPECT_TRUE(fs::is_directory(cache));
+    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_TRUE(fs::exists(folder / "outside" / "keep")) << "a link among the children is removed, not followed";
+}
+
+TEST(ClearContents, MissingFolderOrParentCountsAsEmptyAndCreatesNothing) {
+    TemporaryFolder folder;
+    EXPECT_EQ(outcome([&] { RecognitionCache::clearContents(folder / "missing"); }), "ok");
+    EXPECT_EQ(outcome([&] { RecognitionCache::clearContents(folder / "no-parent" / "cache"); }), "ok");
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(ClearContents, RefusesSymlinkedFolderOrParentAndLeavesTheTargetAlone) {
+    TemporaryFolder folder;
+    writeFile(folder / "real" / "cache" / "entry", "x");
+    fs::create_directory_symlink(folder / "real" / "cache", folder / "cache-link");
+    fs::create_directory_symlink(folder / "real", folder / "parent-link");
+    writeFile(folder / "file-parent", "x");
+
+    EXPECT_EQ(outcome([&] { RecognitionCache::clearContents(folder / "cache-link"); }), kUnsafe);
+    EXPECT_EQ(outcome([&] { RecognitionCache::clearContents(folder / "cache-link/"); }), kUnsafe);
+    EXPECT_EQ(outcome([&] { RecognitionCache::clearContents(folder / "parent-link" / "cache"); }), kUnsafe);
+    EXPECT_EQ(outcome([&] { RecognitionCache::clearContents(folder / "file-parent" / "cache"); }), kUnsafe);
+    EXPECT_TRUE(fs::exists(folder / "real" / "cache" / "entry"));
+}
+
+TEST(ClearContents, AFailedRemovalStopsWithThatErrorAndLeavesTheRest) {
+    TemporaryFolder folder;
+    fs::permissions(folder.path(), fs::perms::all);
+    const auto cache = folder / "cache";
+    writeFile(cache / "locked" / "inner", "x");
+    fs::permissions(cache, fs::perms::all);
+    fs::permissions(cache / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    auto result = runUnprivileged([&] { return outcome([&] { RecognitionCache::clearContents(cache); }); });
+    EXPECT_EQ(result, "NSPOSIXErrorDomain " + std::to_string(EACCES));
+    EXPECT_TRUE(fs::exists(cache / "locked" / "inner"));
+}
+
+TEST(RemoveIfPresent, RemovesFilesAndTreesAndIgnoresMissingItems) {
+    TemporaryFolder folder;
+    writeFile(folder / "file", "x");
+    writeFile(folder / "tree" / ".a" / "b", "x");
+    fs::create_directory_symlink(folder / "tree", folder / "link");
+
+    RecognitionCache::removeIfPresent(folder / "link");
+    EXPECT_TRUE(fs::exists(folder / "tree" / ".a" / "b"));
+    RecognitionCache::removeIfPresent(folder / "file");
+    RecognitionCache::removeIfPresent(folder / "tree");
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_EQ(outcome([&] { RecognitionCache::removeIfPresent(folder / "file"); }), "ok");
+    EXPECT_EQ(outcome([&] { RecognitionCache::removeIfPresent(folder / "no" / "such" / "thing"); }), "ok");
+}
+
+TEST(RemoveIfPresent, ThrowsWhenPermissionIsDenied) {
+    TemporaryFolder folder;
+    fs::permissions(folder.path(), fs::perms::all);
+    writeFile(folder / "sealed" / "file", "x");
+    fs::permissions(folder / "sealed", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+
+    auto result =
+        runUnprivileged([&] { return outcome([&] { RecognitionCache::removeIfPresent(folder / "sealed" / "file"); }); });
+    EXPECT_EQ(result, "NSPOSIXErrorDomain " + std::to_string(EACCES));
+    EXPECT_TRUE(fs::exists(folder / "sealed" / "file"));
+}
+
+}  // namespace
+}  // namespace corvane
