@@ -25,6 +25,7 @@ struct RecognitionDiagnostics {
         std::optional<std::string> runtime;      // "e5rt", "espresso" or "anecf"
         std::optional<std::int64_t> runtimeCode;  // only for "e5rt"
         bool operator==(const ErrorDetails&) const = default;
+        std::string description() const;  // as the report writes it
     };
 
     struct Attempt {
@@ -77,6 +78,7 @@ struct RecognitionDiagnostics {
 
         std::variant<present, inspectionFailed, notFound, bundleIdentifierUnavailable> value;
         bool operator==(const E5RTCache&) const = default;
+        std::string description() const;  // as the report writes it
     };
 
     std::string incidentID;
@@ -89,6 +91,17 @@ struct RecognitionDiagnostics {
     Hardware hardware;
     E5RTCache e5rtCache;
     std::string outcome = "failed";
+
+    // The plain-text report for support and the log, without a final newline. The first
+    // form reads the running application's facts; the second takes them as given.
+    std::string report() const;
+    std::string report(const ReportFacts& facts) const;
+    // The code the failure alert shows: "none", "2001", "3001", "4001" or 1001 to 1407.
+    std::string supportCode() const;
+    // A compute failure of the E5RT runtime (code 13) while the model cache holds entries.
+    bool isCacheResetSuggested() const;
+    // The first model on the first backend ran to an answer, with or without text.
+    bool didRunPrimaryPath() const;
 
     // The details of an error and its underlying errors, outermost first, at most 8.
     static std::vector<ErrorDetails> errorDetails(const platform::Error& error);
