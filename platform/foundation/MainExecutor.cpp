@@ -1,0 +1,71 @@
+#include "platform/foundation/MainExecutor.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::mutex installedMutex;
+std::shared_ptr<MainExecutor> installed;
+
+std::shared_ptr<MainExecutor> exchangeInstalled(std::shared_ptr<MainExecutor> executor) {
+    const std::lock_guard lock(installedMutex);
+    installed.swap(executor);
+    return executor;
+}
+
+MainExecutor* currentInstalled() {
+    const std::lock_guard lock(installedMutex);
+    return installed.get();
+}
+
+}  // namespace
+
+TimerHandle MainExecutor::schedule(Duration delay, Work work) {
+    auto state = std::make_shared<TimerHandle::State>(std::move(work), false);
+    postAfter(delay, [state] { state->fire(); });
+    return TimerHandle(state);
+}
+
+TimerHandle MainExecutor::scheduleRepeating(Duration interval, Work work) {
+    auto state = std::make_shared<TimerHandle::State>(std::move(work), true);
+    arm(interval, state);
+    return TimerHandle(state);
+}
+
+void MainExecutor::arm(Duration interval, std::shared_ptr<TimerHandle::State> state) {
+    // The executor outlives the work it holds, so the work may refer back to it.
+    postAfter(interval, [this, interval, state] {
+        if (state->fire()) arm(interval, state);
+    });
+}
+
+MainExecutor& mainExecutor() {
+    MainExecutor* executor = currentInstalled();
+    if (executor == nullptr) {
+        std::fputs("Corvane: work was sent to the main thread before a main executor was installed\n", stderr);
+        std::abort();
+    }
+    return *executor;
+}
+
+void setMainExecutor(std::shared_ptr<MainExecutor> executor) { exchangeInstalled(std::move(executor)); }
+
+bool isMainThread() {
+    const MainExecutor* executor = currentInstalled();
+    return executor != nullptr && executor->isCurrentThread();
+}
+
+const Clock& executorClock() {
+    const MainExecutor* executor = currentInstalled();
+    return executor != nullptr ? executor->clock() : systemClock();
+}
+
+ScopedMainExecutor::ScopedMainExecutor(std::shared_ptr<MainExecutor> executor)
+    : previous_(exchangeInstalled(std::move(executor))) {}
+
+ScopedMainExecutor::~ScopedMainExecutor() { exchangeInstalled(std::move(previous_)); }
+
+}  // namespace platform

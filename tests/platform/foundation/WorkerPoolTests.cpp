@@ -1,0 +1,112 @@
+#include "platform/foundation/CancellationError.h"
+#include "platform/foundation/ManualExecutor.h"
+#include "platform/foundation/Sleep.h"
+#include "platform/foundation/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <stdexcept>
+#include <thread>
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+TEST(WorkerPoolTest, ItsThreadsKnowTheirPriorityClass) {
+    for (const auto priorityClass : {PriorityClass::userInitiated, PriorityClass::utility}) {
+        WorkerPool pool(priorityClass);
+        PriorityClass seen = PriorityClass::unspecified;
+        pool.submit([&](std::stop_token) { seen = currentPriorityClass(); }).wait();
+        EXPECT_EQ(seen, priorityClass);
+    }
+    EXPECT_EQ(currentPriorityClass(), PriorityClass::unspecified);
+    EXPECT_EQ(WorkerPool::shared(PriorityClass::utility).priorityClass(), PriorityClass::utility);
+    EXPECT_EQ(&WorkerPool::shared(PriorityClass::utility), &WorkerPool::shared(PriorityClass::utility));
+}
+
+TEST(WorkerPoolTest, BlockedWorkNeverKeepsOtherWorkWaiting) {
+    // Three pieces that can only finish together: they would hang on a fixed-size pool
+    // smaller than three.
+    WorkerPool pool(PriorityClass::userInitiated);
+    std::latch allStarted(3);
+    std::vector<TaskHandle> tasks;
+    for (int i = 0; i < 3; ++i) tasks.push_back(pool.submit([&](std::stop_token) { allStarted.arrive_and_wait(); }));
+    for (const auto& task : tasks) task.wait();
+    EXPECT_EQ(pool.threadCount(), 3U);
+
+    // Idle threads are reused.
+    pool.submit([](std::stop_token) {}).wait();
+    EXPECT_EQ(pool.threadCount(), 3U);
+}
+
+TEST(WorkerPoolTest, WaitHandsBackWhatTheWorkThrew) {
+    WorkerPool pool(PriorityClass::utility);
+    const TaskHandle task = pool.submit([](std::stop_token) { throw std::runtime_error("reading failed"); });
+    EXPECT_THROW(task.wait(), std::runtime_error);
+    EXPECT_TRUE(task.isFinished());
+}
+
+TEST(WorkerPoolTest, ASleepWakesAtOnceWhenItsTaskIsCancelled) {
+    WorkerPool pool(PriorityClass::utility);
+    std::atomic<bool> sleeping = false;
+    const TaskHandle task = pool.submit([&](std::stop_token token) {
+        sleeping = true;
+        sleepFor(900s, token);
+    });
+    while (!sleeping) std::this_thread::yield();
+    std::this_thread::sleep_for(20ms);  // let it reach the wait itself
+
+    const auto start = SteadyClock::now();
+    task.cancel();
+    EXPECT_THROW(task.wait(), CancellationError);
+    EXPECT_LT(SteadyClock::now() - start, 2s);
+    EXPECT_TRUE(task.isCancelled());
+}
+
+TEST(WorkerPoolTest, ASleepOfACancelledTaskThrowsWithoutWaiting) {
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_THROW(sleepFor(900s, stopped.get_token()), CancellationError);
+}
+
+TEST(WorkerPoolTest, ASleepFollowsTheManualClockOfTheInstalledExecutor) {
+    ManualClock clock;
+    const ScopedMainExecutor installed(std::make_shared<ManualExecutor>(clock));
+    WorkerPool pool(PriorityClass::utility);
+    std::atomic<double> wokeAt = 0;
+    const TaskHandle task = pool.submit([&](std::stop_token token) {
+        sleepFor(900s, token);
+        wokeAt = clock.systemUptime();
+    });
+
+    ASSERT_TRUE(clock.waitForSleepers(1));
+    clock.advance(899.5);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(task.isFinished());
+    clock.advance(0.5);
+    task.wait();
+    EXPECT_DOUBLE_EQ(wokeAt.load(), 1900.0);
+}
+
+TEST(WorkerPoolTest, DestroyingThePoolCancelsItsWork) {
+    std::atomic<bool> sleeping = false;
+    TaskHandle running;
+    {
+        WorkerPool pool(PriorityClass::utility);
+        running = pool.submit([&](std::stop_token token) {
+            sleeping = true;
+            sleepFor(900s, token);
+        });
+        while (!sleeping) std::this_thread::yield();
+    }
+    EXPECT_TRUE(running.isFinished());
+    EXPECT_THROW(running.wait(), CancellationError);
+}
+
+}  // namespace
+}  // namespace platform
