@@ -1,0 +1,17 @@
+#include "Corvane/pipeline/LineEndReplacements.h"
+
+#include "Corvane/pipeline/GraphemeClusters.h"
+
+namespace corvane {
+
+std::string cleanedLineEnd(std::string_view text) {
+    std::string cleaned(text);
+    for (const auto& [suffix, replacement] : lineEndReplacements) {
+        if (!GraphemeClusters::hasSuffix(cleaned, suffix)) continue;
+        cleaned.resize(GraphemeClusters::droppingLast(cleaned, GraphemeClusters::characterCount(suffix)).size());
+        cleaned += replacement;
+    }
+    return cleaned;
+}
+
+}  // namespace corvane

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace corvane {
+
+// What goes between two lines of the joined text.
+enum class TextLineSeparator { space, lineBreak };
+
+constexpr std::string_view rawValue(TextLineSeparator separator) {
+    return separator == TextLineSeparator::space ? " " : "\n";
+}
+
+}  // namespace corvane
