@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
 
 #include <QSettings>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,26 +22,6 @@ namespace {
 const Logger& logger() {
     static const Logger channel = Logger::forCategory("Settings");
     return channel;
-}
-
-// Mirrors the foundation's folders: HOME when absolute, else the account database.
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
-    const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
-        result->pw_dir != nullptr && result->pw_dir[0] == '/') {
-        return result->pw_dir;
-    }
-    throw Error(std::string(NSCocoaErrorDomain), 256,
-                {{std::string(NSLocalizedDescriptionKey), std::string("The home folder could not be found.")}});
-}
-
-std::filesystem::path configurationFolder() {
-    if (const char* value = std::getenv("XDG_CONFIG_HOME"); value != nullptr && value[0] == '/') return value;
-    return homeFolder() / ".config";
 }
 
 bool namesAFile(const std::string& identifier) {
@@ -125,7 +105,7 @@ std::filesystem::path QSettingsUserDefaults::standardFile() {
                     {{std::string(NSLocalizedDescriptionKey),
                       std::string("The settings file cannot be named without a valid bundle identifier.")}});
     }
-    return configurationFolder() / (*identifier + ".conf");
+    return Folders::userConfiguration() / (*identifier + ".conf");
 }
 
 std::optional<DefaultsValue> QSettingsUserDefaults::storedObject(std::string_view key) const {

@@ -38,4 +38,6 @@ std::filesystem::path Folders::userCaches() { return xdgFolder("XDG_CACHE_HOME",
 
 std::filesystem::path Folders::userApplicationSupport() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 
+std::filesystem::path Folders::userConfiguration() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+
 }  // namespace platform

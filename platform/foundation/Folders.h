@@ -10,6 +10,7 @@ namespace platform {
 namespace Folders {
 std::filesystem::path userCaches();              // $XDG_CACHE_HOME or ~/.cache
 std::filesystem::path userApplicationSupport();  // $XDG_DATA_HOME or ~/.local/share
+std::filesystem::path userConfiguration();       // $XDG_CONFIG_HOME or ~/.config
 }  // namespace Folders
 
 }  // namespace platform

@@ -36,6 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"EmptyIgnored", "", "", "/home/tester/.cache", "/home/tester/.local/share"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST(Folders, ConfigurationFollowsTheSameRules) {
+    ScopedEnvironment home("HOME", "/home/tester");
+    {
+        ScopedEnvironment config("XDG_CONFIG_HOME", "/etc/xdg-user");
+        EXPECT_EQ(Folders::userConfiguration(), "/etc/xdg-user");
+    }
+    ScopedEnvironment config("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(Folders::userConfiguration(), "/home/tester/.config");
+}
+
 TEST(Folders, WithoutHomeTheAccountDatabaseNamesTheHomeFolder) {
     ScopedEnvironment home("HOME", std::nullopt);
     ScopedEnvironment caches("XDG_CACHE_HOME", std::nullopt);
