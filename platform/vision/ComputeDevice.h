@@ -3,6 +3,7 @@
 #include "platform/vision/ComputeStage.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,24 @@ struct ComputeDevice {
 // For each compute stage of a request, the devices that can run it, in the back end's
 // order of preference.
 using ComputeStageDevices = std::map<ComputeStage, std::vector<ComputeDevice>>;
+
+// The devices a request's stages are pinned to; a stage without an entry is left to the
+// back end.
+using ComputeDevicePins = std::map<ComputeStage, ComputeDevice>;
+
+// Pins `stage` to `device`, or unpins it when `device` is absent.
+inline void pinComputeDevice(ComputeDevicePins& pins, const std::optional<ComputeDevice>& device, ComputeStage stage) {
+    if (device) {
+        pins[stage] = *device;
+    } else {
+        pins.erase(stage);
+    }
+}
+
+inline std::optional<ComputeDevice> pinnedComputeDevice(const ComputeDevicePins& pins, ComputeStage stage) {
+    const auto found = pins.find(stage);
+    if (found == pins.end()) return std::nullopt;
+    return found->second;
+}
 
 }  // namespace platform::vision

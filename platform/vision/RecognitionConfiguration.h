@@ -26,7 +26,7 @@ struct RecognitionConfiguration {
     float minimumTextHeight = 1.0F / 32;  // fraction of the image height
     NormalizedRect regionOfInterest = NormalizedRect::full();
     bool usesCPUOnly = false;
-    std::map<ComputeStage, ComputeDevice> computeDevices;  // stages pinned to a device
+    ComputeDevicePins computeDevices;  // stages pinned to a device
 
     bool operator==(const RecognitionConfiguration&) const = default;
 };

@@ -68,17 +68,11 @@ ComputeStageDevices RecognizeTextRequest::supportedComputeStageDevices() const {
 }
 
 void RecognizeTextRequest::setComputeDevice(const std::optional<ComputeDevice>& device, ComputeStage stage) {
-    if (device) {
-        computeDevices_[stage] = *device;
-    } else {
-        computeDevices_.erase(stage);
-    }
+    pinComputeDevice(computeDevices_, device, stage);
 }
 
 std::optional<ComputeDevice> RecognizeTextRequest::computeDevice(ComputeStage stage) const {
-    const auto found = computeDevices_.find(stage);
-    if (found == computeDevices_.end()) return std::nullopt;
-    return found->second;
+    return pinnedComputeDevice(computeDevices_, stage);
 }
 
 std::vector<RecognizedTextObservation> RecognizeTextRequest::perform(std::span<const std::uint8_t> imageData,

@@ -64,7 +64,7 @@ public:
 private:
     std::shared_ptr<Recognizer> recognizer_;
     Revision revision_ = Revision::revision3;
-    std::map<ComputeStage, ComputeDevice> computeDevices_;
+    ComputeDevicePins computeDevices_;
 };
 
 // "revision3".

@@ -24,17 +24,11 @@ ComputeStageDevices VNRecognizeTextRequest::supportedComputeStageDevices() const
 }
 
 void VNRecognizeTextRequest::setComputeDevice(const std::optional<ComputeDevice>& device, ComputeStage stage) {
-    if (device) {
-        computeDevices_[stage] = *device;
-    } else {
-        computeDevices_.erase(stage);
-    }
+    pinComputeDevice(computeDevices_, device, stage);
 }
 
 std::optional<ComputeDevice> VNRecognizeTextRequest::computeDevice(ComputeStage stage) const {
-    const auto found = computeDevices_.find(stage);
-    if (found == computeDevices_.end()) return std::nullopt;
-    return found->second;
+    return pinnedComputeDevice(computeDevices_, stage);
 }
 
 RecognitionConfiguration VNRecognizeTextRequest::configuration() const {

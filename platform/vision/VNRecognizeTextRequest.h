@@ -68,7 +68,7 @@ private:
 
     std::shared_ptr<Recognizer> recognizer_;
     CompletionHandler completionHandler_;
-    std::map<ComputeStage, ComputeDevice> computeDevices_;
+    ComputeDevicePins computeDevices_;
     std::optional<std::vector<VNRecognizedTextObservation>> results_;
 };
 
