@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/vision/images/PixPtr.h"
+
+#include <cstdint>
+#include <span>
+
+namespace platform::vision {
+
+// The largest image the back ends take: Tesseract keeps coordinates in 16 bits (leaving
+// room for a border), and a decoded image of more pixels than this would cost gigabytes
+// before any reading starts.
+inline constexpr std::int64_t kMaximumImageSide = 32000;
+inline constexpr std::int64_t kMaximumImagePixels = 100'000'000;
+
+// Decodes the first image of encoded image data (PNG, JPEG, TIFF, BMP, GIF, WebP...)
+// from memory. The size is checked from the header before the pixels are decoded, so an
+// image that claims a huge size costs nothing. Throws, in the Foundation form:
+// VNErrorInvalidImage for data that is no image the decoders know, damaged data, or a
+// size outside the limits.
+PixPtr decodeImage(std::span<const std::uint8_t> data);
+
+// The image as 8-bit grey (luminance); transparent parts count as white, the way a
+// viewer shows them. Throws VNErrorOutOfMemory.
+PixPtr greyImage(PIX& image);
+
+}  // namespace platform::vision

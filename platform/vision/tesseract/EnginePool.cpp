@@ -1,0 +1,68 @@
+#include "platform/vision/tesseract/EnginePool.h"
+
+#include <tesseract/baseapi.h>
+
+#include <algorithm>
+#include <utility>
+#include <iterator>
+
+namespace platform::vision {
+
+EnginePool::EnginePool(Loader loader, std::size_t capacity) : loader_(std::move(loader)), capacity_(capacity) {}
+
+EnginePool::~EnginePool() = default;
+
+EnginePool::Lease::Lease(EnginePool& pool, EngineSettings settings, std::unique_ptr<Engine> engine)
+    : pool_(&pool), settings_(std::move(settings)), engine_(std::move(engine)) {}
+
+EnginePool::Lease::Lease(Lease&& other) noexcept
+    : pool_(other.pool_), settings_(std::move(other.settings_)), engine_(std::move(other.engine_)) {}
+
+EnginePool::Lease::~Lease() {
+    if (engine_) pool_->giveBack(std::move(settings_), std::move(engine_));
+}
+
+void EnginePool::Lease::discard() noexcept { engine_.reset(); }
+
+EnginePool::Lease EnginePool::acquire(const EngineSettings& settings) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found =
+            std::find_if(idle_.begin(), idle_.end(), [&](const Idle& idle) { return idle.settings == settings; });
+        if (found != idle_.end()) {
+            auto engine = std::move(found->engine);
+            idle_.erase(found);
+            return Lease(*this, settings, std::move(engine));
+        }
+    }
+    auto engine = loader_(settings);
+    {
+        std::lock_guard lock(mutex_);
+        ++loads_;
+    }
+    return Lease(*this, settings, std::move(engine));
+}
+
+std::size_t EnginePool::loadCount() const {
+    std::lock_guard lock(mutex_);
+    return loads_;
+}
+
+std::size_t EnginePool::idleCount() const {
+    std::lock_guard lock(mutex_);
+    return idle_.size();
+}
+
+void EnginePool::giveBack(EngineSettings settings, std::unique_ptr<Engine> engine) noexcept {
+    // Engines are freed outside the lock: tearing down a model takes a while.
+    std::list<Idle> evicted;
+    try {
+        std::lock_guard lock(mutex_);
+        idle_.push_front(Idle{std::move(settings), std::move(engine)});
+        while (idle_.size() > capacity_) evicted.splice(evicted.end(), idle_, std::prev(idle_.end()));
+    } catch (...) {
+        // No memory to keep it: the engine is simply freed, the next reading loads anew.
+    }
+}
+
+}  // namespace platform::vision

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <tesseract/ocrclass.h>
+
+#include <functional>
+#include <stop_token>
+
+namespace platform::vision {
+
+// Reports how far a reading got (0 to 100, word recognition only). Called on the reading's
+// thread; whatever it throws is dropped.
+using ProgressObserver = std::function<void(int percent)>;
+
+// Tesseract's progress monitor for one reading: it asks the stop token whether to go on
+// before each word, and passes the progress on to an observer. Layout analysis runs
+// before the first word and cannot be stopped.
+class RecognitionMonitor {
+public:
+    RecognitionMonitor(std::stop_token stopToken, ProgressObserver observer);
+    RecognitionMonitor(const RecognitionMonitor&) = delete;
+    RecognitionMonitor& operator=(const RecognitionMonitor&) = delete;
+
+    tesseract::ETEXT_DESC* monitor() { return &monitor_; }
+    bool stopRequested() const { return stopToken_.stop_requested(); }
+
+private:
+    static bool cancel(void* self, int words);
+    static bool progress(tesseract::ETEXT_DESC* monitor, int left, int right, int top, int bottom);
+
+    std::stop_token stopToken_;
+    ProgressObserver observer_;
+    tesseract::ETEXT_DESC monitor_;
+};
+
+}  // namespace platform::vision

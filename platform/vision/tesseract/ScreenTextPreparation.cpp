@@ -1,0 +1,161 @@
+#include "platform/vision/tesseract/ScreenTextPreparation.h"
+
+#include "platform/vision/VNError.h"
+#include "platform/vision/images/DecodedImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform::vision {
+namespace {
+
+// Scaling makes the engine's work grow with the area; beyond this a capture is read at
+// the largest scale that fits rather than at the best one.
+constexpr double kMaximumPreparedPixels = 40'000'000;
+constexpr int kMinimumGlyphs = 3;
+constexpr double kEdgeTolerance = 1e-6;
+
+PixPtr checked(PIX* pix) {
+    if (pix == nullptr) throwVNError(VNErrorOutOfMemory, "Not enough memory to prepare the image");
+    return PixPtr(pix);
+}
+
+bool insideUnitSquare(const NormalizedRect& region) {
+    return region.width > 0 && region.height > 0 && region.x >= -kEdgeTolerance && region.y >= -kEdgeTolerance &&
+           region.x + region.width <= 1 + kEdgeTolerance && region.y + region.height <= 1 + kEdgeTolerance;
+}
+
+PixPtr cropToRegion(PixPtr image, const NormalizedRect& region, PreparedGeometry& geometry) {
+    if (region == NormalizedRect::full()) return image;
+    const PixelRect pixels = pixelRegion(region, geometry.imageWidth, geometry.imageHeight);
+    if (!insideUnitSquare(region) || pixels.right <= pixels.left) {
+        throwVNError(VNErrorInvalidArgument, "The region of interest does not lie inside the image");
+    }
+    geometry.cropLeft = pixels.left;
+    geometry.cropTop = pixels.top;
+    BOX* box = boxCreate(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
+    PixPtr cropped(pixClipRectangle(image.get(), box, nullptr));
+    boxDestroy(&box);
+    return checked(cropped.release());
+}
+
+// The grey levels that tell background from text.
+struct GreyLevels {
+    int background = 255;  // the most frequent level: the background of a screen capture
+    int darkest = 0;       // the darkest level more than a speck of pixels has
+    int lightest = 255;    // and the lightest
+};
+
+GreyLevels greyLevels(PIX& grey) {
+    GreyLevels levels;
+    NUMA* histogram = pixGetGrayHistogram(&grey, 1);
+    if (histogram == nullptr) return levels;
+    l_float32 total = 0;
+    numaGetSum(histogram, &total);
+    const l_float32 speck = total / 10000.0F;
+    const auto countAt = [&](int level) {
+        l_float32 count = 0;
+        numaGetFValue(histogram, level, &count);
+        return count;
+    };
+    l_float32 most = 0;
+    numaGetMax(histogram, &most, &levels.background);
+    while (levels.darkest < 255 && countAt(levels.darkest) <= speck) ++levels.darkest;
+    while (levels.lightest > 0 && countAt(levels.lightest) <= speck) --levels.lightest;
+    numaDestroy(&histogram);
+    return levels;
+}
+
+// Tesseract reads dark text on a light background best; light-on-dark captures are
+// turned over.
+bool lightenBackground(PIX& grey, GreyLevels& levels) {
+    if (levels.background >= 128) return false;
+    pixInvert(&grey, &grey);
+    levels = {255 - levels.background, 255 - levels.lightest, 255 - levels.darkest};
+    return true;
+}
+
+std::vector<int> glyphHeights(PIX& binary, int imageHeight) {
+    std::vector<int> heights;
+    BOXA* boxes = pixConnCompBB(&binary, 8);
+    if (boxes == nullptr) return heights;
+    for (l_int32 index = 0; index < boxaGetCount(boxes); ++index) {
+        l_int32 x = 0, y = 0, width = 0, height = 0;
+        boxaGetBoxGeometry(boxes, index, &x, &y, &width, &height);
+        // Specks, frames and rules are not glyphs.
+        if (height >= 2 && height <= imageHeight / 2 && width <= 12 * height) heights.push_back(height);
+    }
+    boxaDestroy(&boxes);
+    return heights;
+}
+
+// About a line of space around the text; Tesseract needs no more.
+int paddingFor(std::optional<double> glyphHeight, double scale) {
+    return std::clamp(static_cast<int>(std::lround(glyphHeight.value_or(0) * scale)), 10, 48);
+}
+
+PixPtr croppedGrey(std::span<const std::uint8_t> data, const NormalizedRect& region, PreparedGeometry& geometry) {
+    PixPtr image = decodeImage(data);
+    geometry.imageWidth = static_cast<int>(pixGetWidth(image.get()));
+    geometry.imageHeight = static_cast<int>(pixGetHeight(image.get()));
+    image = cropToRegion(std::move(image), region, geometry);
+    return greyImage(*image);
+}
+
+// Linear interpolation keeps the anti-aliased edges smooth; sharpening them measured worse.
+PixPtr enlarged(PIX& grey, double scale) {
+    const auto factor = static_cast<l_float32>(scale);
+    return checked(pixScaleGrayLI(&grey, factor, factor));
+}
+
+// The scale, lowered when the enlarged image would be too large to read.
+double fittingScale(double scale, const PIX& image, int padding) {
+    const double width = pixGetWidth(&image);
+    const double height = pixGetHeight(&image);
+    const double side = static_cast<double>(kMaximumImageSide - 2 * padding);
+    return std::min({scale, side / width, side / height, std::sqrt(kMaximumPreparedPixels / (width * height))});
+}
+
+}  // namespace
+
+std::optional<double> medianGlyphHeight(PIX& grey, int background) {
+    return medianGlyphHeight(grey, background, greyLevels(grey).darkest);
+}
+
+std::optional<double> medianGlyphHeight(PIX& grey, int background, int darkest) {
+    if (background - darkest < 16) return std::nullopt;  // no contrast, no text
+    PixPtr binary(pixThresholdToBinary(&grey, (background + darkest + 1) / 2));
+    if (!binary) return std::nullopt;
+    auto heights = glyphHeights(*binary, static_cast<int>(pixGetHeight(&grey)));
+    if (heights.size() < kMinimumGlyphs) return std::nullopt;
+    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+    std::nth_element(heights.begin(), middle, heights.end());
+    return *middle;
+}
+
+double scaleForGlyphHeight(std::optional<double> glyphHeight, const PreparationSettings& settings) {
+    if (!glyphHeight || *glyphHeight <= 0) return 1;
+    const double scale = settings.targetGlyphHeight / *glyphHeight;
+    if (scale < settings.minimumScale) return 1;
+    return std::min(scale, settings.maximumScale);
+}
+
+PreparedImage prepareScreenText(std::span<const std::uint8_t> data, const NormalizedRect& regionOfInterest,
+                                const PreparationSettings& settings) {
+    PreparedImage prepared;
+    PixPtr grey = croppedGrey(data, regionOfInterest, prepared.geometry);
+    GreyLevels levels = greyLevels(*grey);
+    prepared.inverted = lightenBackground(*grey, levels);
+    const auto glyphHeight = medianGlyphHeight(*grey, levels.background, levels.darkest);
+    double scale = scaleForGlyphHeight(glyphHeight, settings);
+    const int padding = paddingFor(glyphHeight, scale);
+    if (scale > 1) scale = fittingScale(scale, *grey, padding);
+    if (scale > 1) grey = enlarged(*grey, scale);
+    prepared.pix = checked(pixAddBorder(grey.get(), padding, static_cast<l_uint32>(levels.background)));
+    prepared.geometry.scale = scale;
+    prepared.geometry.padding = padding;
+    return prepared;
+}
+
+}  // namespace platform::vision

@@ -1,0 +1,10 @@
+#include "platform/vision/tesseract/TessdataFolder.h"
+
+namespace platform::vision {
+
+const std::filesystem::path& tessdataFolder() {
+    static const std::filesystem::path folder(CORVANE_TESSDATA_DIR);
+    return folder;
+}
+
+}  // namespace platform::vision

@@ -1,0 +1,13 @@
+#include "platform/vision/tesseract/TesseractBackEnd.h"
+
+namespace platform::vision {
+
+TesseractBackEnd installTesseractBackEnd() {
+    auto pool = makeEnginePool();
+    TesseractBackEnd backEnd{std::make_shared<TesseractRecognizer>(TesseractRecognizer::Options{{}, pool, {}}),
+                             std::make_shared<TesseractImageAnalyzer>(pool)};
+    setDefaultRecognizer(backEnd.recognizer);
+    return backEnd;
+}
+
+}  // namespace platform::vision

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/vision/RecognizedTextObservation.h"
+#include "platform/vision/tesseract/PreparedGeometry.h"
+
+#include <string>
+#include <vector>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace platform::vision {
+
+// The lines an engine recognized, in its reading order: one observation per text line
+// with its text (without the line break Tesseract ends it with) as the only candidate,
+// the line's confidence from 0 to 1, and its box in the original image. Lines without
+// any text are left out.
+std::vector<RecognizedTextObservation> readTextLines(tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry);
+
+// Tesseract's line text without its trailing line breaks.
+std::string lineText(const char* text);
+
+}  // namespace platform::vision

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/vision/BarcodeDetector.h"
+
+namespace platform::vision {
+
+// The bar-code detector on ZXing-cpp: every format it reads, rotated codes included. A
+// code whose content is binary data rather than text has no payload string.
+class ZXingBarcodeDetector final : public BarcodeDetector {
+public:
+    std::vector<BarcodeObservation> detectBarcodes(std::span<const std::uint8_t> imageData) override;
+};
+
+}  // namespace platform::vision

@@ -1,0 +1,134 @@
+#include "platform/vision/tesseract/ScreenTextPreparation.h"
+
+#include "platform/foundation/Error.h"
+#include "platform/vision/VNError.h"
+#include "tests/support/ScreenTextImage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace platform::vision {
+namespace {
+
+using namespace corvane::testing;
+
+const std::vector<std::string> kSample{"Settings saved. Restart to apply changes.", "Open Recent > report-2024.pdf"};
+
+ScreenTextImage sample(int pixelSize, bool dark) {
+    ScreenTextStyle style;
+    style.font = dejaVuSans();
+    style.pixelSize = pixelSize;
+    if (dark) {
+        style.foreground = 0xdddddd;
+        style.background = 0x1e1e1e;
+    }
+    return renderScreenText(kSample, style);
+}
+
+l_uint32 greyAt(PIX* pix, int x, int y) {
+    l_uint32 value = 0;
+    pixGetPixel(pix, x, y, &value);
+    return value;
+}
+
+std::int64_t visionErrorCode(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.domain(), VNErrorDomain);
+        return error.code();
+    }
+    ADD_FAILURE() << "no error";
+    return 0;
+}
+
+TEST(ScreenTextPreparation, SmallTextIsEnlargedAndLargeTextIsLeftAlone) {
+    for (int size : {11, 13, 16}) {
+        const auto image = sample(size, false);
+        const auto prepared = prepareScreenText(image.png, NormalizedRect::full(), {});
+        SCOPED_TRACE(size);
+        EXPECT_GT(prepared.geometry.scale, 1.25);
+        EXPECT_LE(prepared.geometry.scale, 4.0);
+        const auto glyph = medianGlyphHeight(*prepared.pix, 255);
+        ASSERT_TRUE(glyph.has_value());
+        EXPECT_NEAR(*glyph, 16.0, 3.0);
+    }
+    const auto large = prepareScreenText(sample(40, false).png, NormalizedRect::full(), {});
+    EXPECT_EQ(large.geometry.scale, 1.0);
+}
+
+TEST(ScreenTextPreparation, DarkCapturesAreInvertedAndEveryCaptureGetsABorderOfItsBackground) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto image = sample(13, dark);
+        const auto prepared = prepareScreenText(image.png, NormalizedRect::full(), {});
+        EXPECT_EQ(prepared.inverted, dark);
+        PIX* pix = prepared.pix.get();
+        ASSERT_EQ(pixGetDepth(pix), 8);
+        const auto& geometry = prepared.geometry;
+        EXPECT_EQ(geometry.imageWidth, image.width);
+        EXPECT_EQ(geometry.imageHeight, image.height);
+        EXPECT_GE(geometry.padding, 10);
+        EXPECT_NEAR(pixGetWidth(pix), image.width * geometry.scale + 2 * geometry.padding, 2);
+        // The background reads light whatever the theme, and so does the border.
+        const l_uint32 background = dark ? 255 - 0x1e : 255;
+        EXPECT_EQ(greyAt(pix, 0, 0), background);
+        EXPECT_EQ(greyAt(pix, static_cast<int>(pixGetWidth(pix)) - 1, static_cast<int>(pixGetHeight(pix)) - 1),
+                  background);
+    }
+}
+
+TEST(ScreenTextPreparation, ABlankCaptureIsReadAsItIs) {
+    const auto prepared = prepareScreenText(plainImage(300, 40, 0xf0f0f0), NormalizedRect::full(), {});
+    EXPECT_EQ(prepared.geometry.scale, 1.0);
+    EXPECT_FALSE(prepared.inverted);
+}
+
+TEST(ScreenTextPreparation, TheRegionOfInterestIsCutOutAndRemembered) {
+    const auto image = sample(13, false);
+    const auto prepared = prepareScreenText(image.png, {0, 0.5, 0.5, 0.5}, {});
+    EXPECT_EQ(prepared.geometry.cropLeft, 0);
+    EXPECT_EQ(prepared.geometry.cropTop, 0);
+    EXPECT_NEAR(pixGetWidth(prepared.pix.get()),
+                (image.width / 2.0) * prepared.geometry.scale + 2 * prepared.geometry.padding, 2);
+
+    const auto lower = prepareScreenText(image.png, {0.5, 0, 0.5, 0.5}, {});
+    EXPECT_EQ(lower.geometry.cropLeft, (image.width + 1) / 2);
+    EXPECT_EQ(lower.geometry.cropTop, (image.height + 1) / 2);
+
+    for (const NormalizedRect region :
+         {NormalizedRect{0.5, 0.5, 0.6, 0.2}, NormalizedRect{-0.1, 0, 0.5, 0.5}, NormalizedRect{0.2, 0.2, 0, 0.5}}) {
+        EXPECT_EQ(visionErrorCode([&] { prepareScreenText(image.png, region, {}); }), VNErrorInvalidArgument);
+    }
+}
+
+TEST(ScreenTextPreparation, DataThatIsNoUsableImageIsRefused) {
+    auto corrupt = sample(13, false).png;
+    corrupt.resize(corrupt.size() / 2);  // header intact, pixels cut off
+    const std::string text = "not an image at all";
+    const std::vector<std::uint8_t> notAnImage(text.begin(), text.end());
+    // A header that claims 40000 pixels of width: refused before a single pixel is decoded.
+    auto huge = plainImage(40, 30, 0xffffff);
+    huge[16] = 0x00;
+    huge[17] = 0x00;
+    huge[18] = 0x9c;
+    huge[19] = 0x40;
+
+    for (const auto& data : {corrupt, notAnImage, std::vector<std::uint8_t>{}, huge}) {
+        EXPECT_EQ(visionErrorCode([&] { prepareScreenText(data, NormalizedRect::full(), {}); }), VNErrorInvalidImage);
+    }
+}
+
+TEST(ScreenTextPreparation, TheScaleBringsTheMedianGlyphToTheTargetWithinLimits) {
+    const PreparationSettings settings;  // target 16, from 1.25 up to 4
+    EXPECT_EQ(scaleForGlyphHeight(std::nullopt, settings), 1.0);
+    EXPECT_DOUBLE_EQ(scaleForGlyphHeight(8.0, settings), 2.0);
+    EXPECT_DOUBLE_EQ(scaleForGlyphHeight(12.0, settings), 16.0 / 12.0);
+    EXPECT_EQ(scaleForGlyphHeight(13.0, settings), 1.0);  // 1.23: not worth it
+    EXPECT_EQ(scaleForGlyphHeight(30.0, settings), 1.0);
+    EXPECT_EQ(scaleForGlyphHeight(2.0, settings), 4.0);
+}
+
+}  // namespace
+}  // namespace platform::vision

@@ -1,0 +1,326 @@
+#include "platform/vision/tesseract/TesseractRecognizer.h"
+
+#include "platform/foundation/CancellationError.h"
+#include "platform/vision/RecognizeTextRequest.h"
+#include "platform/vision/VNError.h"
+#include "platform/vision/VNImageRequestHandler.h"
+#include "platform/vision/VisionError.h"
+#include "platform/vision/tesseract/EnginePool.h"
+#include "platform/vision/tesseract/TessdataFolder.h"
+#include "tests/platform/vision/tesseract/RecognitionSamples.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace platform::vision {
+namespace {
+
+using corvane::testing::PixelBox;
+using corvane::testing::ScopedEnvironment;
+using corvane::testing::TemporaryFolder;
+using corvane::testing::writeFile;
+using samples::kScreenLines;
+using samples::lineTexts;
+using samples::screenText;
+using ::testing::ElementsAreArray;
+
+RecognitionConfiguration english() {
+    RecognitionConfiguration configuration;
+    configuration.languages = {"en-US"};
+    return configuration;
+}
+
+std::int64_t visionErrorCode(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.domain(), VNErrorDomain) << error.debugDescription();
+        return error.code();
+    }
+    ADD_FAILURE() << "no error";
+    return 0;
+}
+
+// The recognized box lies on the drawn line: same horizontal extent, within the line's
+// ascender-to-descender band, in the original image's normalized coordinates.
+void expectBoxOnLine(const NormalizedRect& box, const PixelBox& line, int width, int height) {
+    const double pixel = 1.0 / width;
+    EXPECT_NEAR(box.x, static_cast<double>(line.left) / width, 3 * pixel);
+    EXPECT_NEAR(box.x + box.width, static_cast<double>(line.right) / width, 3 * pixel);
+    const double top = 1.0 - (box.y + box.height);
+    EXPECT_GE(top, (line.top - 2.0) / height);
+    EXPECT_LE(1.0 - box.y, (line.bottom + 2.0) / height);
+    EXPECT_GE(box.height, 0.5 * (line.bottom - line.top) / height);
+}
+
+TEST(TesseractRecognizer, ReadsScreenTextLineByLineInLightAndDarkThemes) {
+    TesseractRecognizer recognizer;
+    for (int size : {11, 13, 16}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (dark ? " px dark" : " px light"));
+            const auto image = screenText(kScreenLines, size, dark);
+            const auto lines = recognizer.recognize(image.png, english(), {});
+            ASSERT_THAT(lineTexts(lines), ElementsAreArray(kScreenLines));
+            for (std::size_t index = 0; index < lines.size(); ++index) {
+                expectBoxOnLine(lines[index].boundingBox, image.lineBoxes[index], image.width, image.height);
+                EXPECT_GT(lines[index].confidence, 0.5F);
+                EXPECT_LE(lines[index].confidence, 1.0F);
+                EXPECT_EQ(lines[index].candidates.front().confidence, lines[index].confidence);
+            }
+        }
+    }
+    EXPECT_EQ(recognizer.engineLoadCount(), 1U);
+}
+
+TEST(TesseractRecognizer, ReadsATightCropAndFindsNothingInABlankOne) {
+    TesseractRecognizer recognizer;
+    corvane::testing::ScreenTextStyle style;
+    style.font = corvane::testing::liberationSans();
+    style.margin = 0;
+    const auto tight = corvane::testing::renderScreenText({"Downloads: 3 of 7 files completed"}, style);
+    EXPECT_THAT(lineTexts(recognizer.recognize(tight.png, english(), {})),
+                ElementsAreArray({"Downloads: 3 of 7 files completed"}));
+    EXPECT_TRUE(recognizer.recognize(corvane::testing::plainImage(400, 60, 0xffffff), english(), {}).empty());
+}
+
+TEST(TesseractRecognizer, EveryModelLevelAndDeviceReadsTheSameLines) {
+    TesseractRecognizer recognizer;
+    const auto image = screenText(kScreenLines, 13, false);
+    struct Case {
+        const char* name;
+        std::function<void(RecognitionConfiguration&)> change;
+    };
+    const std::vector<Case> cases{
+        {"revision 3 accurate", [](RecognitionConfiguration&) {}},
+        {"revision 3 fast", [](RecognitionConfiguration& c) { c.level = RecognitionLevel::fast; }},
+        {"revision 2 accurate", [](RecognitionConfiguration& c) { c.revision = 2; }},
+        {"revision 2 fast",
+         [](RecognitionConfiguration& c) {
+             c.revision = 2;
+             c.level = RecognitionLevel::fast;
+         }},
+        {"stages pinned to the CPU",
+         [](RecognitionConfiguration& c) {
+             c.computeDevices = {{ComputeStage::main, ComputeDevice::cpu()},
+                                 {ComputeStage::postProcessing, ComputeDevice::cpu()}};
+         }},
+        {"CPU only", [](RecognitionConfiguration& c) { c.usesCPUOnly = true; }},
+        {"no language correction", [](RecognitionConfiguration& c) { c.usesLanguageCorrection = false; }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        auto configuration = english();
+        change(configuration);
+        EXPECT_THAT(lineTexts(recognizer.recognize(image.png, configuration, {})), ElementsAreArray(kScreenLines));
+    }
+    // Three engines for the seven readings: with the word lists, without them, and one
+    // laid out for the portable kernels.
+    EXPECT_EQ(recognizer.engineLoadCount(), 3U);
+}
+
+TEST(TesseractRecognizer, TheSettingsFollowRevisionLevelAndDevices) {
+    const TesseractRecognizer recognizer;
+    auto configuration = english();
+    configuration.customWords = {"Corvane", ""};
+    auto accurate = recognizer.readingSettings(configuration);
+    EXPECT_EQ(accurate.pageSegmentation, tesseract::PSM_AUTO);
+    EXPECT_EQ(accurate.engine.kernels, DotProductKernels::best);
+    EXPECT_TRUE(accurate.engine.dictionaries);
+    EXPECT_EQ(accurate.engine.userWords, std::vector<std::string>{"Corvane"});
+    EXPECT_DOUBLE_EQ(accurate.preparation.targetGlyphHeight, 16);
+
+    configuration.revision = 2;
+    configuration.level = RecognitionLevel::fast;
+    configuration.computeDevices = {{ComputeStage::main, ComputeDevice::cpu()}};
+    auto fast = recognizer.readingSettings(configuration);
+    EXPECT_EQ(fast.pageSegmentation, tesseract::PSM_SPARSE_TEXT);
+    EXPECT_EQ(fast.engine.kernels, DotProductKernels::generic);
+    EXPECT_FALSE(fast.engine.dictionaries);
+    EXPECT_FALSE(fast.retriesInvertedLines);
+    EXPECT_LT(fast.preparation.targetGlyphHeight, accurate.preparation.targetGlyphHeight);
+
+    configuration.usesLanguageCorrection = false;
+    EXPECT_TRUE(recognizer.readingSettings(configuration).engine.userWords.empty());
+}
+
+TEST(TesseractRecognizer, OffersRevisionsTwoAndThreeTheInstalledLanguagesAndTheCPUAlone) {
+    const TesseractRecognizer recognizer;
+    EXPECT_EQ(recognizer.supportedRevisions(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(recognizer.defaultRevision(), 3);
+
+    std::vector<std::string> installed;
+    for (const auto& language : installedLanguages(tessdataFolder())) installed.push_back(language.identifier);
+    ASSERT_FALSE(installed.empty());
+    EXPECT_EQ(installed.front(), "en-US");
+    for (int revision : {2, 3}) {
+        auto configuration = english();
+        configuration.revision = revision;
+        EXPECT_EQ(recognizer.supportedLanguages(configuration), installed);
+        const ComputeStageDevices cpuOnly{{ComputeStage::main, {ComputeDevice::cpu()}},
+                                          {ComputeStage::postProcessing, {ComputeDevice::cpu()}}};
+        EXPECT_EQ(recognizer.supportedComputeStageDevices(configuration), cpuOnly);
+    }
+    auto revision1 = english();
+    revision1.revision = 1;
+    EXPECT_EQ(visionErrorCode([&] { recognizer.supportedLanguages(revision1); }), VNErrorUnsupportedRevision);
+    EXPECT_EQ(visionErrorCode([&] { recognizer.supportedComputeStageDevices(revision1); }), VNErrorUnsupportedRevision);
+}
+
+TEST(TesseractRecognizer, RefusesWhatItCannotDoBeforeLoadingAnything) {
+    auto recognizer = std::make_shared<TesseractRecognizer>();
+    const auto image = screenText(kScreenLines, 13, false);
+    auto corrupt = image.png;
+    corrupt.resize(corrupt.size() / 2);
+
+    struct Case {
+        const char* name;
+        std::function<void(RecognitionConfiguration&)> change;
+        std::vector<std::uint8_t> data;
+        VNErrorCode expected;
+    };
+    const std::vector<Case> cases{
+        {"corrupt PNG", [](RecognitionConfiguration&) {}, corrupt, VNErrorInvalidImage},
+        {"revision 1", [](RecognitionConfiguration& c) { c.revision = 1; }, image.png, VNErrorUnsupportedRevision},
+        {"GPU",
+         [](RecognitionConfiguration& c) {
+             c.computeDevices = {{ComputeStage::main, ComputeDevice::gpu()}};
+         },
+         image.png, VNErrorUnsupportedComputeDevice},
+        {"no model for the languages",
+         [](RecognitionConfiguration& c) {
+             c.languages = {"nl-NL", "sv-SE"};
+         },
+         image.png, VNErrorInvalidArgument},
+    };
+    for (const auto& [name, change, data, expected] : cases) {
+        SCOPED_TRACE(name);
+        auto configuration = english();
+        change(configuration);
+        EXPECT_EQ(visionErrorCode([&] { recognizer->recognize(data, configuration, {}); }), expected);
+        EXPECT_EQ(visionErrorCode([&] { performRecognition(*recognizer, data, configuration, {}); }), expected);
+    }
+    EXPECT_EQ(recognizer->engineLoadCount(), 0U);
+
+    // The older request reports the Foundation form, the newer one its typed error.
+    VNRecognizeTextRequest legacy(recognizer);
+    EXPECT_EQ(visionErrorCode([&] { VNImageRequestHandler(corrupt).perform(legacy); }), VNErrorInvalidImage);
+    try {
+        RecognizeTextRequest(recognizer).perform(corrupt);
+        ADD_FAILURE() << "no error";
+    } catch (const VisionError& error) {
+        EXPECT_EQ(error.errorCase(), VisionError::Case::invalidImage);
+    }
+}
+
+TEST(TesseractRecognizer, BothRequestsReadThroughItAndShareTheLoadedEngine) {
+    auto recognizer = std::make_shared<TesseractRecognizer>();
+    const auto image = screenText(kScreenLines, 13, true);
+
+    VNRecognizeTextRequest legacy(recognizer);
+    EXPECT_EQ(legacy.revision, 3);
+    VNImageRequestHandler(image.png).perform(legacy);
+    ASSERT_TRUE(legacy.results().has_value());
+    EXPECT_THAT(lineTexts(*legacy.results()), ElementsAreArray(kScreenLines));
+
+    RecognizeTextRequest modern(recognizer);
+    modern.recognitionLanguages = {Language("en")};
+    EXPECT_THAT(lineTexts(modern.perform(image.png)), ElementsAreArray(kScreenLines));
+
+    EXPECT_EQ(recognizer->engineLoadCount(), 1U);
+}
+
+TEST(TesseractRecognizer, StoppingTheNewerRequestMidReadingCancelsIt) {
+    std::stop_source stop;
+    std::atomic<int> progressCalls = 0;
+    std::atomic<int> callsAfterStop = 0;
+    auto recognizer = std::make_shared<TesseractRecognizer>(TesseractRecognizer::Options{{}, {}, [&](int) {
+                                                                                             if (stop.stop_requested())
+                                                                                                 ++callsAfterStop;
+                                                                                             if (++progressCalls == 3)
+                                                                                                 stop.request_stop();
+                                                                                         }});
+    std::vector<std::string> many;
+    for (int line = 0; line < 6; ++line) many.insert(many.end(), kScreenLines.begin(), kScreenLines.end());
+    const auto image = screenText(many, 13, false);
+
+    RecognizeTextRequest request(recognizer);
+    EXPECT_THROW(request.perform(image.png, stop.get_token()), CancellationError);
+    EXPECT_EQ(progressCalls.load(), 3 + callsAfterStop.load());
+    EXPECT_LE(callsAfterStop.load(), 1);  // it stopped at the next word
+
+    // The engine went back to the pool unharmed.
+    progressCalls = 100;
+    EXPECT_THAT(lineTexts(request.perform(screenText(kScreenLines, 13, false).png)), ElementsAreArray(kScreenLines));
+    EXPECT_EQ(recognizer->engineLoadCount(), 1U);
+
+    // Stopped before it starts: nothing is loaded or read.
+    auto fresh = std::make_shared<TesseractRecognizer>();
+    EXPECT_THROW(RecognizeTextRequest(fresh).perform(image.png, stop.get_token()), CancellationError);
+    EXPECT_EQ(fresh->engineLoadCount(), 0U);
+}
+
+TEST(TesseractRecognizer, ReadingsOnSeveralThreadsWithEitherKernelsAllSucceed) {
+    auto pool = makeEnginePool();
+    TesseractRecognizer recognizer(TesseractRecognizer::Options{{}, pool, {}});
+    const std::vector<std::string> line{kScreenLines.front()};
+    const auto image = screenText(line, 13, false);
+    std::atomic<int> correct = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&, thread] {
+            auto configuration = english();
+            configuration.usesCPUOnly = thread % 2 == 0;
+            for (int round = 0; round < 2; ++round) {
+                if (lineTexts(recognizer.recognize(image.png, configuration, {})) == line) ++correct;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(correct.load(), 8);
+    EXPECT_LE(pool->loadCount(), 4U);
+    EXPECT_LE(pool->idleCount(), EnginePool::kDefaultCapacity);
+}
+
+TEST(TesseractRecognizer, CustomWordsLeaveNoFileBehind) {
+    TemporaryFolder temporary;
+    const ScopedEnvironment tmpdir("TMPDIR", temporary.path().string());
+    TesseractRecognizer recognizer;
+    auto configuration = english();
+    configuration.customWords = {"Corvane", "Tesseract"};
+    const auto image = screenText({"Corvane reads text with Tesseract."}, 13, false);
+    EXPECT_THAT(lineTexts(recognizer.recognize(image.png, configuration, {})),
+                ElementsAreArray({"Corvane reads text with Tesseract."}));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+}
+
+TEST(TesseractRecognizer, ModelsComeFromTheBuildsFolderNeverFromTheEnvironment) {
+    TemporaryFolder decoy;
+    writeFile(decoy / "eng.traineddata", "not a model");
+    const ScopedEnvironment prefix("TESSDATA_PREFIX", decoy.path().string());
+    TesseractRecognizer recognizer;
+    const auto image = screenText(kScreenLines, 16, false);
+    EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})), ElementsAreArray(kScreenLines));
+}
+
+TEST(TesseractRecognizer, AModelThatCannotBeLoadedIsAnInvalidModelError) {
+    TemporaryFolder tessdata;
+    writeFile(tessdata / "eng.traineddata", "not a model");
+    TesseractRecognizer recognizer(TesseractRecognizer::Options{tessdata.path(), {}, {}});
+    EXPECT_EQ(recognizer.supportedLanguages(english()), std::vector<std::string>{"en-US"});
+    const auto image = screenText(kScreenLines, 13, false);
+    EXPECT_EQ(visionErrorCode([&] { recognizer.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
+    EXPECT_EQ(recognizer.engineLoadCount(), 0U);
+
+    TemporaryFolder empty;
+    TesseractRecognizer withoutModels(TesseractRecognizer::Options{empty.path(), {}, {}});
+    EXPECT_TRUE(withoutModels.supportedLanguages(english()).empty());
+    EXPECT_EQ(visionErrorCode([&] { withoutModels.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
+}
+
+}  // namespace
+}  // namespace platform::vision
