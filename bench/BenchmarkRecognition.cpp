@@ -1,0 +1,45 @@
+#include "bench/BenchmarkRecognition.h"
+
+#include "Corvane/pipeline/RecognitionRequestConfiguration.h"
+#include "Corvane/pipeline/SettingsKeys.h"
+#include "TextRecognitionSupport/recovery/RecognitionWithRecovery.h"
+#include "platform/desktop/InMemoryUserDefaults.h"
+#include "platform/vision/tesseract/TesseractRecognizer.h"
+
+#include <memory>
+
+namespace corvane::bench {
+namespace {
+
+constexpr const char* kLanguage = "en-US";
+constexpr const char* kContext = "Benchmark reading";
+
+std::shared_ptr<platform::UserDefaults> englishSettings() {
+    auto settings = std::make_shared<platform::InMemoryUserDefaults>();
+    settings->set(SettingsKeys::recognitionLanguage().name(), std::string(kLanguage));
+    return settings;
+}
+
+RecoveryReading readingOf(const TextRecognitionRecovery::Result& result) {
+    RecoveryReading reading{{}, result.diagnostics.outcome};
+    for (std::size_t index = 0; index < result.lines.size(); ++index) {
+        reading.text += (index == 0 ? "" : "\n") + result.lines[index].text;
+    }
+    return reading;
+}
+
+}  // namespace
+
+BenchmarkRecognition::BenchmarkRecognition()
+    : settings_(englishSettings()), recognizer_(std::make_shared<platform::vision::TesseractRecognizer>()) {}
+
+RecoveryReading BenchmarkRecognition::read(RequestKind kind, std::span<const std::uint8_t> png) const {
+    if (kind == RequestKind::older) {
+        const auto request = makeLegacyTextRequest();
+        return readingOf(TextRecognitionRecovery::recognize(png, request, kLanguage, kContext, nullptr));
+    }
+    const auto request = makeTextRequest();
+    return readingOf(TextRecognitionRecovery::recognize(png, request, kLanguage, kContext, nullptr));
+}
+
+}  // namespace corvane::bench

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/desktop/UserDefaults.h"
+#include "platform/vision/Recognizer.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace corvane::bench {
+
+enum class RequestKind { older, newer };
+
+// What one reading through the recovery entry gave.
+struct RecoveryReading {
+    std::string text;     // the lines in their order, joined by "\n"
+    std::string outcome;  // the run's record: "succeeded", "recovered" or "no text"
+};
+
+// Readings as the application makes them: the Tesseract back end as the default
+// recognizer, requests built from the settings by the pipeline, and the recovery entry of
+// each request kind. The settings are in memory, with English as the recognition
+// language, so the figures do not depend on the machine's locale. One object at a time;
+// it restores the previous recognizer and settings when it goes.
+class BenchmarkRecognition {
+public:
+    BenchmarkRecognition();
+
+    // Throws what the recovery entry throws (a RecognitionFailure when it gives up).
+    RecoveryReading read(RequestKind kind, std::span<const std::uint8_t> png) const;
+
+private:
+    platform::ScopedStandardUserDefaults settings_;
+    platform::vision::ScopedDefaultRecognizer recognizer_;
+};
+
+}  // namespace corvane::bench

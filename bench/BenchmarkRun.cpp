@@ -1,0 +1,94 @@
+#include "bench/BenchmarkRun.h"
+
+#include "bench/TesseractCommand.h"
+#include "platform/foundation/Error.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace corvane::bench {
+namespace {
+
+struct TimedText {
+    std::string text;
+    std::string note;
+    double milliseconds = 0;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs `read` `count` times; the last text with the median time. A failure is reported as
+// the reading's note, with nothing read.
+ReadingFigures timedReadings(int count, const std::string& expected, const std::function<TimedText()>& read) {
+    ReadingFigures figures;
+    std::vector<double> times;
+    try {
+        for (int index = 0; index < count; ++index) {
+            auto reading = read();
+            times.push_back(reading.milliseconds);
+            figures.text = std::move(reading.text);
+            figures.note = std::move(reading.note);
+        }
+        figures.milliseconds = median(times);
+    } catch (const platform::Error& error) {
+        figures = {{}, 0, {}, "failed: " + error.localizedDescription(), true};
+    } catch (const std::exception& error) {
+        figures = {{}, 0, {}, std::string("failed: ") + error.what(), true};
+    }
+    figures.errors = characterErrors(expected, figures.text);
+    return figures;
+}
+
+}  // namespace
+
+BenchmarkRun::BenchmarkRun(const BenchmarkRecognition& recognition, int timedReadings)
+    : recognition_(recognition), timedReadings_(std::max(timedReadings, 1)) {}
+
+ImageMeasurement BenchmarkRun::measure(const BenchmarkImage& image) {
+    return {image.name,
+            image.pixelSize,
+            image.expectedText,
+            readOurs(RequestKind::older, image),
+            readOurs(RequestKind::newer, image),
+            readWithCommand(image)};
+}
+
+ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& image) const {
+    const auto read = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        auto reading = recognition_.read(kind, image.png);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        return TimedText{std::move(reading.text), std::move(reading.outcome), elapsed.count()};
+    };
+    try {
+        read();
+    } catch (const std::exception&) {
+        // The timed readings report the failure.
+    }
+    return timedReadings(timedReadings_, image.expectedText, read);
+}
+
+ReadingFigures BenchmarkRun::readWithCommand(const BenchmarkImage& image) {
+    const auto read = [&] {
+        auto reading = readWithTesseractCommand(image.file);
+        return TimedText{std::move(reading.text), {}, reading.milliseconds};
+    };
+    if (!commandWarmed_) {
+        commandWarmed_ = true;
+        try {
+            read();
+        } catch (const std::exception&) {
+            // The timed readings report the failure.
+        }
+    }
+    return timedReadings(timedReadings_, image.expectedText, read);
+}
+
+}  // namespace corvane::bench

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "bench/BenchmarkImage.h"
+#include "bench/BenchmarkRecognition.h"
+#include "bench/ImageMeasurement.h"
+
+namespace corvane::bench {
+
+// Measures images one after another with every reader. Our readings are timed warm: a
+// first, untimed reading of the same image loads the engines it needs. The command-line
+// program loads its model on every run (that is what it costs), so it is only warmed once,
+// on the first image, to have its model in the page cache.
+class BenchmarkRun {
+public:
+    // `timedReadings` per reader and image, at least 1; the median counts.
+    BenchmarkRun(const BenchmarkRecognition& recognition, int timedReadings);
+
+    // The image's `file` must hold its PNG for the command-line program.
+    ImageMeasurement measure(const BenchmarkImage& image);
+
+private:
+    ReadingFigures readOurs(RequestKind kind, const BenchmarkImage& image) const;
+    ReadingFigures readWithCommand(const BenchmarkImage& image);
+
+    const BenchmarkRecognition& recognition_;
+    int timedReadings_;
+    bool commandWarmed_ = false;
+};
+
+}  // namespace corvane::bench

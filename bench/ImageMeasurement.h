@@ -1,0 +1,34 @@
+#pragma once
+
+#include "bench/CharacterErrorRate.h"
+
+#include <optional>
+#include <string>
+
+namespace corvane::bench {
+
+// One reader's figures on one image.
+struct ReadingFigures {
+    CharacterErrors errors;
+    double milliseconds = 0;  // the median of the timed readings
+    std::string text;         // what it read
+    std::string note;         // the recovery run's outcome, or why the reading failed
+    bool failed = false;
+};
+
+// One image read by the recovery entries of both request kinds and by the command-line
+// program.
+struct ImageMeasurement {
+    std::string name;
+    std::optional<int> pixelSize;
+    std::string expectedText;
+    ReadingFigures older;
+    ReadingFigures newer;
+    ReadingFigures command;
+};
+
+// The highest character error rate the targets allow at a text size: 3 % below 13 px,
+// 1 % from 13 px on and when the size is unknown.
+double characterErrorRateLimit(const std::optional<int>& pixelSize);
+
+}  // namespace corvane::bench
