@@ -51,17 +51,6 @@ Pix decodedPng(const std::vector<std::uint8_t>& png) {
     return pix;
 }
 
-std::vector<std::uint8_t> encodedPng(PIX* pix) {
-    l_uint8* bytes = nullptr;
-    size_t size = 0;
-    if (pixWriteMem(&bytes, &size, pix, IFF_PNG) != 0 || bytes == nullptr) {
-        throw std::runtime_error("cannot encode PNG");
-    }
-    std::vector<std::uint8_t> data(bytes, bytes + size);
-    lept_free(bytes);
-    return data;
-}
-
 // The two columns side by side on the background, a gap of four ems between them (with
 // the margins of both).
 std::vector<std::uint8_t> columnsImage(const std::vector<std::string>& left, const std::vector<std::string>& right,
@@ -77,7 +66,7 @@ std::vector<std::uint8_t> columnsImage(const std::vector<std::string>& left, con
     pixSetAllArbitrary(page.get(), style.background << 8);
     pixRasterop(page.get(), 0, 0, leftWidth, height, PIX_SRC, leftPix.get(), 0, 0);
     pixRasterop(page.get(), leftWidth + gap, 0, pixGetWidth(rightPix.get()), height, PIX_SRC, rightPix.get(), 0, 0);
-    return encodedPng(page.get());
+    return testing::encodePix(page.get());
 }
 
 bool hasColumns(const std::vector<std::string>& lines) {

@@ -1,5 +1,8 @@
 #include "tests/support/ImageFixtures.h"
 
+#include "platform/vision/images/PixPtr.h"
+#include "tests/support/ScreenTextImage.h"
+
 #include <leptonica/allheaders.h>
 
 #include <stdexcept>
@@ -14,14 +17,8 @@ std::vector<std::uint8_t> encodedImage(int width, int height, const std::string&
     PIX* pix = pixCreate(width, height, 32);
     if (pix == nullptr) throw std::runtime_error("pixCreate failed");
     pixSetAllArbitrary(pix, 0xffffff00);
-    l_uint8* bytes = nullptr;
-    size_t size = 0;
-    const l_int32 failed = pixWriteMem(&bytes, &size, pix, type);
-    pixDestroy(&pix);
-    if (failed != 0 || bytes == nullptr) throw std::runtime_error("pixWriteMem failed");
-    std::vector<std::uint8_t> data(bytes, bytes + size);
-    lept_free(bytes);
-    return data;
+    platform::vision::PixPtr owned(pix);
+    return encodePix(owned.get(), type);
 }
 
 }  // namespace corvane::testing

@@ -104,18 +104,18 @@ private:
     PIX* pix_;  // 8-bit coverage
 };
 
-std::vector<std::uint8_t> encodePng(PIX* pix) {
+}  // namespace
+
+std::vector<std::uint8_t> encodePix(PIX* pix, int format) {
     l_uint8* bytes = nullptr;
     size_t size = 0;
-    if (pixWriteMem(&bytes, &size, pix, IFF_PNG) != 0 || bytes == nullptr) {
-        throw std::runtime_error("cannot encode PNG");
+    if (pixWriteMem(&bytes, &size, pix, format) != 0 || bytes == nullptr) {
+        throw std::runtime_error("cannot encode an image");
     }
     std::vector<std::uint8_t> data(bytes, bytes + size);
     lept_free(bytes);
     return data;
 }
-
-}  // namespace
 
 std::filesystem::path dejaVuSans() { return kFonts / "dejavu/DejaVuSans.ttf"; }
 std::filesystem::path dejaVuSansMono() { return kFonts / "dejavu/DejaVuSansMono.ttf"; }
@@ -170,7 +170,7 @@ ScreenTextImage renderScreenText(const std::vector<std::string>& lines, const Sc
             pixSetPixel(pix.get(), x, y, blend(style.foreground, style.background, value) << 8);
         }
     }
-    image.png = encodePng(pix.get());
+    image.png = encodePix(pix.get());
     return image;
 }
 
@@ -178,7 +178,7 @@ std::vector<std::uint8_t> plainImage(int width, int height, Rgb colour) {
     Pix pix(pixCreate(width, height, 32));
     if (!pix) throw std::runtime_error("cannot create image");
     pixSetAllArbitrary(pix.get(), colour << 8);
-    return encodePng(pix.get());
+    return encodePix(pix.get());
 }
 
 }  // namespace corvane::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <leptonica/allheaders.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -50,5 +52,8 @@ ScreenTextImage renderScreenText(const std::vector<std::string>& lines, const Sc
 
 // A PNG of `width` x `height` pixels of one colour.
 std::vector<std::uint8_t> plainImage(int width, int height, Rgb colour);
+
+// Encodes a Leptonica image in one of its file formats (PNG unless told otherwise).
+std::vector<std::uint8_t> encodePix(PIX* pix, int format = IFF_PNG);
 
 }  // namespace corvane::testing

@@ -46,12 +46,7 @@ std::vector<std::uint8_t> pictureOf(const std::vector<Placed>& codes, int width,
             }
         }
     }
-    l_uint8* bytes = nullptr;
-    size_t size = 0;
-    if (pixWriteMem(&bytes, &size, pix.get(), IFF_PNG) != 0) throw std::runtime_error("cannot encode");
-    std::vector<std::uint8_t> data(bytes, bytes + size);
-    lept_free(bytes);
-    return data;
+    return corvane::testing::encodePix(pix.get());
 }
 
 std::vector<std::optional<std::string>> payloads(const std::vector<BarcodeObservation>& observations) {
