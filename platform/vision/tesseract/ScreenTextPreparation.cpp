@@ -67,12 +67,52 @@ GreyLevels greyLevels(PIX& grey) {
     return levels;
 }
 
-// Tesseract reads dark text on a light background best; light-on-dark captures are
-// turned over.
+// The background of each part of the image, as a mask of the parts where it is dark. A
+// median over an area a few lines wide ignores the text and keeps the edge between a dark
+// panel and a light one; working on a reduced copy keeps it quick on large captures.
+constexpr int kBackgroundReduction = 4;
+constexpr int kBackgroundWindow = 15;  // reduced pixels: 60 of the capture
+
+int oddWindow(int side) {
+    const int window = std::min(kBackgroundWindow, side);
+    return window % 2 == 1 ? window : window - 1;
+}
+
+PixPtr darkBackgroundMask(PIX& grey) {
+    constexpr auto factor = 1.0F / static_cast<l_float32>(kBackgroundReduction);
+    const PixPtr reduced = checked(pixScaleAreaMap(&grey, factor, factor));
+    const int width = static_cast<int>(pixGetWidth(reduced.get()));
+    const int height = static_cast<int>(pixGetHeight(reduced.get()));
+    const PixPtr background = checked(pixMedianFilter(reduced.get(), oddWindow(width), oddWindow(height)));
+    // The background level, smoothed back to full size, tells each pixel which side of an
+    // edge between panels it lies on.
+    const PixPtr full = checked(pixScaleToSize(background.get(), static_cast<int>(pixGetWidth(&grey)),
+                                               static_cast<int>(pixGetHeight(&grey))));
+    return checked(pixThresholdToBinary(full.get(), 128));
+}
+
+// Tesseract reads dark text on a light background best, so parts of the capture with a
+// dark background (a whole dark theme, or a dark sidebar or title bar beside light
+// content) are turned over.
 bool lightenBackground(PIX& grey, GreyLevels& levels) {
-    if (levels.background >= 128) return false;
-    pixInvert(&grey, &grey);
-    levels = {255 - levels.background, 255 - levels.lightest, 255 - levels.darkest};
+    const auto width = static_cast<l_int32>(pixGetWidth(&grey));
+    const auto height = static_cast<l_int32>(pixGetHeight(&grey));
+    l_int32 darkPixels = levels.background < 128 ? width * height : 0;
+    PixPtr dark;
+    // A capture too small to hold two panels has a single background.
+    if (std::min(width, height) >= 2 * kBackgroundReduction) {
+        dark = darkBackgroundMask(grey);
+        pixCountPixels(dark.get(), &darkPixels, nullptr);
+    }
+    if (darkPixels == 0) return false;
+    if (darkPixels == width * height) {
+        pixInvert(&grey, &grey);
+        levels = {255 - levels.background, 255 - levels.lightest, 255 - levels.darkest};
+        return true;
+    }
+    const PixPtr inverted = checked(pixInvert(nullptr, &grey));
+    pixCombineMasked(&grey, inverted.get(), dark.get());
+    levels = greyLevels(grey);
     return true;
 }
 

@@ -24,11 +24,12 @@ struct PreparationSettings {
 struct PreparedImage {
     PixPtr pix;  // 8-bit grey, dark text on a light background
     PreparedGeometry geometry;
-    bool inverted = false;
+    bool inverted = false;  // some or all of it
 };
 
 // Prepares encoded image data: decoded, cut to `regionOfInterest`, turned grey, inverted
-// when its dominant background is dark (light-on-dark text), enlarged when its text is
+// wherever its local background is dark (light-on-dark text, in the whole capture or in a
+// dark panel of a light one), enlarged when its text is
 // small (not otherwise), and surrounded by a border of its background so text at the edge
 // of a tight crop reads like any other. Throws (Foundation form) VNErrorInvalidImage for
 // undecodable data or an unacceptable size, VNErrorInvalidArgument for a region of

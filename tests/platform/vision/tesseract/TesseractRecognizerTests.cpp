@@ -5,6 +5,7 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/VNImageRequestHandler.h"
 #include "platform/vision/VisionError.h"
+#include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/EnginePool.h"
 #include "platform/vision/tesseract/TessdataFolder.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 namespace platform::vision {
 namespace {
@@ -28,6 +30,7 @@ using samples::kScreenLines;
 using samples::lineTexts;
 using samples::screenText;
 using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAreArray;
 
 RecognitionConfiguration english() {
     RecognitionConfiguration configuration;
@@ -75,6 +78,30 @@ TEST(TesseractRecognizer, ReadsScreenTextLineByLineInLightAndDarkThemes) {
         }
     }
     EXPECT_EQ(recognizer.engineLoadCount(), 1U);
+}
+
+// A dark sidebar beside a light editor: each panel's text is read in its own theme.
+TEST(TesseractRecognizer, ReadsTheTextOfADarkPanelBesideALightOne) {
+    const auto dark = screenText({kScreenLines[0]}, 13, true);
+    const auto light = screenText({kScreenLines[1]}, 13, false);
+    const int width = dark.width + light.width;
+    const int height = dark.height + light.height;
+    PixPtr canvas(pixCreate(width, height, 32));
+    ASSERT_TRUE(canvas);
+    pixSetAllArbitrary(canvas.get(), 0xffffff00);
+    BOX* sidebar = boxCreate(0, 0, dark.width, height);
+    pixSetInRectArbitrary(canvas.get(), sidebar, 0x1e1e1e00);
+    boxDestroy(&sidebar);
+    // The sidebar's line at its top, the editor's lower down, so neither continues the other.
+    for (const auto& [panel, x, y] : {std::tuple{&dark, 0, 0}, std::tuple{&light, dark.width, dark.height}}) {
+        PixPtr drawn(pixReadMem(panel->png.data(), panel->png.size()));
+        ASSERT_TRUE(drawn);
+        PixPtr colour(pixConvertTo32(drawn.get()));
+        pixRasterop(canvas.get(), x, y, panel->width, panel->height, PIX_SRC, colour.get(), 0, 0);
+    }
+    TesseractRecognizer recognizer;
+    const auto lines = recognizer.recognize(corvane::testing::encodePix(canvas.get()), english(), {});
+    EXPECT_THAT(lineTexts(lines), UnorderedElementsAreArray(kScreenLines));
 }
 
 TEST(TesseractRecognizer, ReadsATightCropAndFindsNothingInABlankOne) {
