@@ -14,9 +14,9 @@ namespace {
 constexpr const char* kLanguage = "en-US";
 constexpr const char* kContext = "Benchmark reading";
 
-std::shared_ptr<platform::UserDefaults> englishSettings() {
-    auto settings = std::make_shared<platform::InMemoryUserDefaults>();
-    settings->set(SettingsKeys::recognitionLanguage().name(), std::string(kLanguage));
+std::shared_ptr<platform::desktop::UserDefaults> englishSettings() {
+    auto settings = std::make_shared<platform::desktop::InMemoryUserDefaults>();
+    settings->set(pipeline::SettingsKeys::recognitionLanguage().name(), std::string(kLanguage));
     return settings;
 }
 
@@ -35,10 +35,10 @@ BenchmarkRecognition::BenchmarkRecognition()
 
 RecoveryReading BenchmarkRecognition::read(RequestKind kind, std::span<const std::uint8_t> png) const {
     if (kind == RequestKind::older) {
-        const auto request = makeLegacyTextRequest();
+        const auto request = pipeline::makeLegacyTextRequest();
         return readingOf(TextRecognitionRecovery::recognize(png, request, kLanguage, kContext, nullptr));
     }
-    const auto request = makeTextRequest();
+    const auto request = pipeline::makeTextRequest();
     return readingOf(TextRecognitionRecovery::recognize(png, request, kLanguage, kContext, nullptr));
 }
 

@@ -30,7 +30,7 @@ public:
     RecoveryReading read(RequestKind kind, std::span<const std::uint8_t> png) const;
 
 private:
-    platform::ScopedStandardUserDefaults settings_;
+    platform::desktop::ScopedStandardUserDefaults settings_;
     platform::vision::ScopedDefaultRecognizer recognizer_;
 };
 

@@ -1,6 +1,6 @@
 #include "bench/FixtureRendering.h"
 
-#include "tests/support/ScreenTextImage.h"
+#include "tests/support/screentext/ScreenTextImage.h"
 
 #include <leptonica/allheaders.h>
 
@@ -11,7 +11,7 @@
 namespace corvane::bench {
 namespace {
 
-using corvane::testing::ScreenTextStyle;
+using corvane::test::ScreenTextStyle;
 
 struct PixDeleter {
     void operator()(PIX* pix) const { pixDestroy(&pix); }
@@ -55,8 +55,8 @@ Pix decodedPng(const std::vector<std::uint8_t>& png) {
 // the margins of both).
 std::vector<std::uint8_t> columnsImage(const std::vector<std::string>& left, const std::vector<std::string>& right,
                                        const ScreenTextStyle& style) {
-    const Pix leftPix = decodedPng(corvane::testing::renderScreenText(left, style).png);
-    const Pix rightPix = decodedPng(corvane::testing::renderScreenText(right, style).png);
+    const Pix leftPix = decodedPng(corvane::test::renderScreenText(left, style).png);
+    const Pix rightPix = decodedPng(corvane::test::renderScreenText(right, style).png);
     const int leftWidth = pixGetWidth(leftPix.get());
     const int gap = 4 * style.pixelSize;
     const int width = leftWidth + gap + pixGetWidth(rightPix.get());
@@ -66,7 +66,7 @@ std::vector<std::uint8_t> columnsImage(const std::vector<std::string>& left, con
     pixSetAllArbitrary(page.get(), style.background << 8);
     pixRasterop(page.get(), 0, 0, leftWidth, height, PIX_SRC, leftPix.get(), 0, 0);
     pixRasterop(page.get(), leftWidth + gap, 0, pixGetWidth(rightPix.get()), height, PIX_SRC, rightPix.get(), 0, 0);
-    return testing::encodePix(page.get());
+    return test::encodePix(page.get());
 }
 
 bool hasColumns(const std::vector<std::string>& lines) {
@@ -91,17 +91,17 @@ BenchmarkImage columnsFixture(const BenchmarkCase& benchmarkCase, const std::vec
 }  // namespace
 
 std::filesystem::path fontFile(const std::string& family) {
-    if (family == "DejaVu Sans") return corvane::testing::dejaVuSans();
-    if (family == "DejaVu Sans Mono") return corvane::testing::dejaVuSansMono();
-    if (family == "Liberation Sans") return corvane::testing::liberationSans();
-    if (family == "Liberation Serif") return corvane::testing::liberationSerif();
+    if (family == "DejaVu Sans") return corvane::test::dejaVuSans();
+    if (family == "DejaVu Sans Mono") return corvane::test::dejaVuSansMono();
+    if (family == "Liberation Sans") return corvane::test::liberationSans();
+    if (family == "Liberation Serif") return corvane::test::liberationSerif();
     throw std::runtime_error("no font for the family " + family);
 }
 
 BenchmarkImage renderFixture(const BenchmarkCase& benchmarkCase) {
     const auto lines = splitLines(benchmarkCase.text);
     if (hasColumns(lines)) return columnsFixture(benchmarkCase, lines);
-    auto image = corvane::testing::renderScreenText(lines, styleOf(benchmarkCase));
+    auto image = corvane::test::renderScreenText(lines, styleOf(benchmarkCase));
     return {benchmarkCase.id, std::move(image.png), {}, benchmarkCase.text, benchmarkCase.pixelSize};
 }
 

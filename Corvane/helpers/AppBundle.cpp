@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 
-namespace corvane {
+namespace corvane::helpers {
 
 // An empty value counts as none, as it does for the log's subsystem.
 std::string bundleShortVersion() {
@@ -16,4 +16,4 @@ std::string appBundleIdentifier() {
     return *identifier;
 }
 
-}  // namespace corvane
+}  // namespace corvane::helpers

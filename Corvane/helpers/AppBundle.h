@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::helpers {
 
 // Used only when the main bundle carries no identifier; it passes validatedBundleIdentifier.
 inline constexpr std::string_view kFallbackBundleIdentifier = "app.corvane.Corvane";
@@ -14,4 +14,4 @@ std::string bundleShortVersion();
 // The main bundle's identifier, kFallbackBundleIdentifier when it has none.
 std::string appBundleIdentifier();
 
-}  // namespace corvane
+}  // namespace corvane::helpers

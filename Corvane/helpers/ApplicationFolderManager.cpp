@@ -1,12 +1,13 @@
 #include "Corvane/helpers/ApplicationFolderManager.h"
 
 #include "Corvane/helpers/AppBundle.h"
+#include "Corvane/helpers/ScreenCaptureRect.h"
 #include "platform/foundation/Folders.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace corvane {
+namespace corvane::helpers {
 namespace {
 
 [[noreturn]] void fatalError(const char* message) {
@@ -37,8 +38,9 @@ void ApplicationFolderManager::deleteFile(const std::string& name) const {
     std::filesystem::remove(appSupportUrl / name, ignored);
 }
 
-std::string ApplicationFolderManager::screenCaptureRect(const std::string& fileName, const Sleeper& sleep) const {
-    return readScreenCaptureRect(appSupportUrl / fileName, sleep);
+std::string ApplicationFolderManager::screenCaptureRect(const std::string& fileName,
+                                                       const std::stop_token& stopToken) const {
+    return readScreenCaptureRect(appSupportUrl / fileName, stopToken);
 }
 
-}  // namespace corvane
+}  // namespace corvane::helpers

@@ -4,7 +4,7 @@
 
 #include <libpsl.h>
 
-namespace corvane {
+namespace corvane::helpers {
 namespace {
 
 // Built once: a host label, a domain ending in a name that looks like a top-level domain
@@ -77,4 +77,4 @@ std::optional<QList<QUrl>> detectLinks(const QString& text) {
     return links;
 }
 
-}  // namespace corvane
+}  // namespace corvane::helpers

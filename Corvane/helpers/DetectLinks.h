@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace corvane {
+namespace corvane::helpers {
 
 // The links in a text, in text order: addresses with a scheme ("https://…", "mailto:…"),
 // e-mail addresses and bare domain names whose last label is a top-level domain of the
@@ -14,4 +14,4 @@ namespace corvane {
 // or an e-mail address has no scheme. Absent (not empty) when there is none.
 std::optional<QList<QUrl>> detectLinks(const QString& text);
 
-}  // namespace corvane
+}  // namespace corvane::helpers

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QImageWriter>
 
-namespace corvane {
+namespace corvane::helpers {
 
 std::optional<PngData> pngDataFromCGImage(const QImage& image) {
     if (image.isNull()) return std::nullopt;
@@ -17,4 +17,4 @@ std::optional<PngData> pngDataFromCGImage(const QImage& image) {
     return PngData(bytes.begin(), bytes.end());
 }
 
-}  // namespace corvane
+}  // namespace corvane::helpers

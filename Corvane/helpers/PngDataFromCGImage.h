@@ -6,11 +6,11 @@
 
 class QImage;
 
-namespace corvane {
+namespace corvane::helpers {
 
 using PngData = std::vector<std::uint8_t>;
 
 // The image encoded as PNG; absent for a null image or when encoding fails.
 std::optional<PngData> pngDataFromCGImage(const QImage& image);
 
-}  // namespace corvane
+}  // namespace corvane::helpers

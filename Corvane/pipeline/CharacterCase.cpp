@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 bool hasProperty(const icu::UnicodeString& scalars, UProperty property) {
@@ -28,4 +28,4 @@ bool isLowercaseCharacter(std::string_view character) {
     return hasProperty(scalars, UCHAR_CASED) || raised != scalars;
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

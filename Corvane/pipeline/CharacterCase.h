@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Whether one user-perceived character (UTF-8) is lowercase: a single scalar with
 // Unicode's Lowercase property, or a character that lower-casing leaves unchanged and that
@@ -10,4 +10,4 @@ namespace corvane {
 // combining accent is lowercase; a digit with a mark, or "É", is not.
 bool isLowercaseCharacter(std::string_view character);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // A closed interval of numbers. NaN lies in no range.
 struct ClosedRange {
@@ -10,4 +10,4 @@ struct ClosedRange {
     bool contains(double value) const { return lowerBound <= value && value <= upperBound; }
 };
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -1,6 +1,6 @@
 #include "Corvane/pipeline/CustomWords.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 
 std::vector<std::string> parsedCustomWords(std::string_view setting) {
     std::vector<std::string> words(1);
@@ -15,4 +15,4 @@ std::vector<std::string> parsedCustomWords(std::string_view setting) {
     return words;
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -8,7 +8,7 @@
 #include <set>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 constexpr std::string_view fallbackLanguage = "en-US";
@@ -67,6 +67,6 @@ std::string defaultRecognitionLanguage(const std::vector<std::string>& preferred
     return found == table.end() ? std::string(fallbackLanguage) : found->second;
 }
 
-std::string defaultRecognitionLanguage() { return defaultRecognitionLanguage(platform::preferredLanguages()); }
+std::string defaultRecognitionLanguage() { return defaultRecognitionLanguage(platform::desktop::preferredLanguages()); }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // The default of "RecognitionLanguage": the recognition language that suits the user's
 // first preferred language, "en-US" when the system has nothing closer.
@@ -14,4 +14,4 @@ std::string defaultRecognitionLanguage();
 // count; which bases have a language depends on the capability profile.
 std::string defaultRecognitionLanguage(const std::vector<std::string>& preferredLanguages);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

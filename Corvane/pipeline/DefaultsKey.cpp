@@ -5,19 +5,19 @@
 
 #include <optional>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
-std::optional<bool> read(const platform::UserDefaults& store, const std::string& key, const bool*) {
+std::optional<bool> read(const platform::desktop::UserDefaults& store, const std::string& key, const bool*) {
     return store.boolValue(key);
 }
 
-std::optional<std::int64_t> read(const platform::UserDefaults& store, const std::string& key,
+std::optional<std::int64_t> read(const platform::desktop::UserDefaults& store, const std::string& key,
                                  const std::int64_t*) {
     return store.integerValue(key);
 }
 
-std::optional<std::string> read(const platform::UserDefaults& store, const std::string& key,
+std::optional<std::string> read(const platform::desktop::UserDefaults& store, const std::string& key,
                                 const std::string*) {
     return store.stringValue(key);
 }
@@ -32,12 +32,12 @@ void reportUnreadable(const std::string& key) {
 template <typename Value>
 DefaultsKey<Value>::DefaultsKey(std::string name, Value defaultValue)
     : name_(std::move(name)), default_(std::move(defaultValue)) {
-    platform::UserDefaults::standard()->registerDefaults({{name_, platform::DefaultsValue(default_)}});
+    platform::desktop::UserDefaults::standard()->registerDefaults({{name_, platform::desktop::DefaultsValue(default_)}});
 }
 
 template <typename Value>
 Value DefaultsKey<Value>::value() const {
-    const auto store = platform::UserDefaults::standard();
+    const auto store = platform::desktop::UserDefaults::standard();
     if (auto stored = read(*store, name_, static_cast<const Value*>(nullptr))) return *std::move(stored);
     if (store->object(name_)) reportUnreadable(name_);
     return default_;
@@ -45,16 +45,16 @@ Value DefaultsKey<Value>::value() const {
 
 template <typename Value>
 void DefaultsKey<Value>::set(const Value& value) const {
-    platform::UserDefaults::standard()->set(name_, platform::DefaultsValue(value));
+    platform::desktop::UserDefaults::standard()->set(name_, platform::desktop::DefaultsValue(value));
 }
 
 template <typename Value>
 void DefaultsKey<Value>::reset() const {
-    platform::UserDefaults::standard()->removeObject(name_);
+    platform::desktop::UserDefaults::standard()->removeObject(name_);
 }
 
 template class DefaultsKey<bool>;
 template class DefaultsKey<std::int64_t>;
 template class DefaultsKey<std::string>;
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

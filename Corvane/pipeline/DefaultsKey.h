@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // A typed setting: its key string in the standard user defaults, its value type (bool,
 // std::int64_t or std::string) and its default. Creating a key registers the default in
@@ -33,4 +33,4 @@ extern template class DefaultsKey<bool>;
 extern template class DefaultsKey<std::int64_t>;
 extern template class DefaultsKey<std::string>;
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

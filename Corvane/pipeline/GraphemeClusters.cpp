@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace corvane::GraphemeClusters {
+namespace corvane::pipeline::GraphemeClusters {
 namespace {
 
 // A character break iterator pointed at UTF-8 bytes, so its boundaries are byte offsets.
@@ -108,4 +108,4 @@ std::string_view droppingLast(std::string_view text, std::size_t count) {
     return text.substr(0, starts.back());
 }
 
-}  // namespace corvane::GraphemeClusters
+}  // namespace corvane::pipeline::GraphemeClusters

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // User-perceived characters (extended grapheme clusters) of UTF-8 text, found with ICU.
 // Ill-formed bytes count as characters of their own; nothing here throws for them.
@@ -26,4 +26,4 @@ std::string_view droppingLast(std::string_view text, std::size_t count);
 
 }  // namespace GraphemeClusters
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

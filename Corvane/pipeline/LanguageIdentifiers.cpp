@@ -1,6 +1,6 @@
 #include "Corvane/pipeline/LanguageIdentifiers.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 std::string codeOf(const platform::vision::Language& language) {
@@ -32,4 +32,4 @@ std::vector<std::string> languageIdentifiers(const std::vector<platform::vision:
     return identifiers;
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

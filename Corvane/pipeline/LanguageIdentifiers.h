@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Languages of one list grouped by their code, each group in list order.
 using LanguagesByCode = std::map<std::string, std::vector<platform::vision::Language>>;
@@ -22,4 +22,4 @@ LanguagesByCode languagesByCode(const std::vector<platform::vision::Language>& l
 // identifier.
 std::string languageIdentifier(const platform::vision::Language& language, const LanguagesByCode& byCode);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -2,7 +2,7 @@
 
 #include "Corvane/pipeline/GraphemeClusters.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 
 LineBoundary LineBoundary::between(const TextLine& previous, const TextLine& current, double blockWidth) {
     const Rect& before = previous.boundingBox;
@@ -20,4 +20,4 @@ LineBoundary LineBoundary::between(const TextLine& previous, const TextLine& cur
     return boundary;
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // What the separator rules and the paragraph test read where one line follows another.
 // The character views point into the two lines' texts.
@@ -24,4 +24,4 @@ struct LineBoundary {
     static LineBoundary between(const TextLine& previous, const TextLine& current, double blockWidth);
 };
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -2,7 +2,7 @@
 
 #include "Corvane/pipeline/GraphemeClusters.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 
 std::string cleanedLineEnd(std::string_view text) {
     std::string cleaned(text);
@@ -14,4 +14,4 @@ std::string cleanedLineEnd(std::string_view text) {
     return cleaned;
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Stands for a hyphen that ended a fragment until the texts are finished: the clean-up
 // joins the word across a following space, or gives the hyphen back before a line break.
@@ -30,4 +30,4 @@ inline constexpr std::array<LineEndReplacement, 6> lineEndReplacements{{
 // replacement is appended.
 std::string cleanedLineEnd(std::string_view text);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -2,10 +2,10 @@
 
 #include "platform/desktop/UserDefaults.h"
 
-namespace corvane::PlainSettings {
+namespace corvane::pipeline::PlainSettings {
 
-bool sound() { return platform::UserDefaults::standard()->boolForKey(soundKey); }
+bool sound() { return platform::desktop::UserDefaults::standard()->boolForKey(soundKey); }
 
-bool disableOCRWarmUp() { return platform::UserDefaults::standard()->boolForKey(disableOCRWarmUpKey); }
+bool disableOCRWarmUp() { return platform::desktop::UserDefaults::standard()->boolForKey(disableOCRWarmUpKey); }
 
-}  // namespace corvane::PlainSettings
+}  // namespace corvane::pipeline::PlainSettings

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Two Boolean settings with no typed key: read straight from the standard user defaults,
 // never written by the program and never registered, so an absent value reads as false.
@@ -18,4 +18,4 @@ bool disableOCRWarmUp();
 
 }  // namespace PlainSettings
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

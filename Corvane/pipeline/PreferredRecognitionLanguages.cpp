@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 using platform::vision::Language;
@@ -72,4 +72,4 @@ std::vector<std::string> preferredRecognitionLanguageIdentifiers() {
     return legacyRecognitionLanguages(freshLegacyRequest());
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // The revision the older request runs at: 3 from system 13 on, 2 on 12, or the
 // recognizer's default revision when it does not run the wanted one.
@@ -25,4 +25,4 @@ std::vector<platform::vision::Language> recognitionLanguages(const platform::vis
 std::vector<std::string> supportedRecognitionLanguageIdentifiers();
 std::vector<std::string> preferredRecognitionLanguageIdentifiers();
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -2,7 +2,7 @@
 
 #include "Corvane/pipeline/StableSort.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 
 bool readsBefore(const TextAnalyzerObservation& later, const TextAnalyzerObservation& earlier) {
     const Rect& a = later.boundingBox;
@@ -18,4 +18,4 @@ void sortIntoReadingOrder(std::vector<TextAnalyzerObservation>& observations) {
     stableSort(observations, readsBefore);
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Puts fragments into reading order: first left to right by their left edge, then top to
 // bottom, where a later fragment moves before an earlier one when it starts higher and its
@@ -16,4 +16,4 @@ void sortIntoReadingOrder(std::vector<TextAnalyzerObservation>& observations);
 // The second pass's comparator; `later` is the fragment that stands later in the array.
 bool readsBefore(const TextAnalyzerObservation& later, const TextAnalyzerObservation& earlier);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

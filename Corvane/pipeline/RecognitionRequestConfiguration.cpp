@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 // An empty setting leaves both properties as the request has them.
@@ -48,4 +48,4 @@ platform::vision::RecognizeTextRequest makeTextRequest() {
     return request;
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

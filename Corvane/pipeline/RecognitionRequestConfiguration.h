@@ -3,7 +3,7 @@
 #include "platform/vision/RecognizeTextRequest.h"
 #include "platform/vision/VNRecognizeTextRequest.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Text requests configured from the user's settings, read afresh on every call: the older
 // request's revision, automatic language detection, custom words with language correction
@@ -16,4 +16,4 @@ platform::vision::VNRecognizeTextRequest makeLegacyTextRequest(
 // The newer request, used from system 15 on.
 platform::vision::RecognizeTextRequest makeTextRequest();
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

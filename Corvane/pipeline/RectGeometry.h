@@ -7,7 +7,7 @@
 #error "The text layout needs NaN and infinity: build it without -ffast-math or -ffinite-math-only."
 #endif
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Rectangle measurements the way the layout reads them: a rectangle with a negative width
 // or height is measured as its standardized form, and the midpoint is taken without
@@ -34,4 +34,4 @@ inline bool contains(const Rect& outer, const Rect& inner) {
 inline double lesser(double current, double candidate) { return candidate < current ? candidate : current; }
 inline double greater(double current, double candidate) { return candidate >= current ? candidate : current; }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

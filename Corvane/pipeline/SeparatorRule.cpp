@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 using Test = bool (*)(const LineBoundary&, ClosedRange);
@@ -64,4 +64,4 @@ SeparatorDecision decideSeparator(const LineBoundary& boundary, ClosedRange faul
     return {};
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

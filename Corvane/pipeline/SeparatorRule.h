@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // The rules that choose the separator between two lines, in declaration order (their
 // evaluation order is another, see decideSeparator).
@@ -40,4 +40,4 @@ struct SeparatorDecision {
 // fires decides. `faultRange` is the accepted previous height in percent of the current.
 SeparatorDecision decideSeparator(const LineBoundary& boundary, ClosedRange faultRange);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

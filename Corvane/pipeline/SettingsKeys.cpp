@@ -2,7 +2,7 @@
 
 #include "Corvane/pipeline/DefaultRecognitionLanguage.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 
 DefaultsKey<bool> makeBoolKey(std::string name, bool defaultValue) { return {std::move(name), defaultValue}; }
 
@@ -98,4 +98,4 @@ const SettingsKeys::BoolKey& SettingsKeys::isAutomaticallyDetectLanguageEnabled(
     return key;
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Every persistent setting of the program as a typed key. The key strings are the names
 // the values are stored under and must not change, misspellings included. Each key is made
@@ -44,4 +44,4 @@ DefaultsKey<bool> makeBoolKey(std::string name, bool defaultValue);
 // A string key whose default is empty.
 DefaultsKey<std::string> makeStringKey(std::string name);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

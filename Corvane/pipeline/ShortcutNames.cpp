@@ -1,6 +1,6 @@
 #include "Corvane/pipeline/ShortcutNames.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 
 void forEachCaptureModeShortcut(const std::function<void(std::span<const platform::hotkeys::ShortcutName>)>& operation) {
     for (const auto& name : captureModeShortcuts) operation(std::span(&name, 1));
@@ -16,4 +16,4 @@ void setCaptureModeShortcutsEnabled(platform::hotkeys::GlobalHotkeys& hotkeys, b
     });
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

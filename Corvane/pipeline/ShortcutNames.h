@@ -7,7 +7,7 @@
 #include <functional>
 #include <span>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // The program's twelve global shortcuts. Their strings are the keys of the user's stored
 // shortcuts, so they stay exactly as they are, misspellings included.
@@ -39,4 +39,4 @@ void forEachCaptureModeShortcut(const std::function<void(std::span<const platfor
 // Switches the capture-mode shortcuts on (while a selection runs) or off. Main thread only.
 void setCaptureModeShortcutsEnabled(platform::hotkeys::GlobalHotkeys& hotkeys, bool enabled);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

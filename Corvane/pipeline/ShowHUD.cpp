@@ -3,14 +3,14 @@
 #include "platform/desktop/HUDWindowController.h"
 #include "platform/foundation/MainExecutor.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 
-platform::HUDOptions standardHUDOptions(const QString& label, const QString& emoji, int height) {
-    platform::HUDOptions options;
+platform::desktop::HUDOptions standardHUDOptions(const QString& label, const QString& emoji, int height) {
+    platform::desktop::HUDOptions options;
     options.radius = 15;
     options.width = 250;
     options.height = height;
-    options.material = platform::VisualEffectMaterial::popover;
+    options.material = platform::desktop::VisualEffectMaterial::popover;
     options.edgeInsets = QMargins(50, 50, 50, 50);
     options.labelText = label;
     options.emojiText = emoji;
@@ -24,8 +24,8 @@ void showHUD(const QString& label, const QString& emoji, int height) {
 
 // Nothing keeps the controller: the window lives on its own until its fade closes it.
 void presentHUD(const QString& label, const QString& emoji, int height) {
-    platform::HUDWindowController controller(standardHUDOptions(label, emoji, height));
+    platform::desktop::HUDWindowController controller(standardHUDOptions(label, emoji, height));
     controller.show(kHUDFadeDuration);
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

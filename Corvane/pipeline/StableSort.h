@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // The stable sort of the reading order: insertion sort for short arrays, Timsort
 // (natural runs, a minimum run length, a run stack with merge invariants and a buffer of
@@ -158,4 +158,4 @@ void stableSort(std::vector<T>& items, Compare inIncreasingOrder) {
     stable_sort_detail::timsort(items, minRun, inIncreasingOrder);
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

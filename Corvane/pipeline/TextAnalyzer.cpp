@@ -6,7 +6,7 @@
 #include "Corvane/pipeline/SeparatorRule.h"
 #include "Corvane/pipeline/TextCleanUp.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 // The current fragment stands on the previous fragment's row when its middle lies within
@@ -84,4 +84,4 @@ TextAnalyzer::Texts TextAnalyzer::makeTexts() const {
     return {cleanedUpText(withLineBreaks), cleanedUpText(joined)};
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

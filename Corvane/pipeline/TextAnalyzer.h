@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // The text layout of one reading: puts the recognized fragments into reading order, merges
 // the fragments of a row into one line, and writes two texts, one that keeps every line
@@ -48,4 +48,4 @@ private:
     ClosedRange faultRange_{60, 140};
 };
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

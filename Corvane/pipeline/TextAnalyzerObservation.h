@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // One recognized fragment as the layout takes it: its text, untrimmed, and its box in
 // fractions of the image (origin bottom left, y upwards).
@@ -15,4 +15,4 @@ struct TextAnalyzerObservation {
     bool operator==(const TextAnalyzerObservation&) const = default;
 };
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // The lines of one reading in reading order, and how far they reach. The extents start
 // inverted (minimum 1, maximum 0) so the first line sets them.
@@ -18,4 +18,4 @@ struct TextBlock {
     Rect rect() const { return {minX, minY, maxX - minX, maxY - minY}; }
 };
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 std::string replacingOccurrences(std::string_view text, std::string_view target, std::string_view replacement) {
     if (target.empty()) return std::string(text);
@@ -36,4 +36,4 @@ std::string cleanedUpText(std::string_view text) {
     return result;
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Every non-overlapping occurrence of `target` replaced, found in one left-to-right pass
 // (so three spaces with "  " → " " become two, not one). An empty target changes nothing.
@@ -14,4 +14,4 @@ std::string replacingOccurrences(std::string_view text, std::string_view target,
 // everywhere else.
 std::string cleanedUpText(std::string_view text);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

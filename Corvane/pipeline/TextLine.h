@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // One line of the layout: a single fragment, or the fragments of one row joined by spaces.
 struct TextLine {
@@ -14,4 +14,4 @@ struct TextLine {
     bool operator==(const TextLine&) const = default;
 };
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // What goes between two lines of the joined text.
 enum class TextLineSeparator { space, lineBreak };
@@ -11,4 +11,4 @@ constexpr std::string_view rawValue(TextLineSeparator separator) {
     return separator == TextLineSeparator::space ? " " : "\n";
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -4,7 +4,7 @@
 #include "platform/desktop/AtSpiScreenReaderStatus.h"
 #include "platform/desktop/QtSpeechSynthesizer.h"
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 std::shared_ptr<VoiceOverAnnouncer>& processAnnouncer() {
@@ -18,16 +18,16 @@ VoiceOverAnnouncer::SpeechRate VoiceOverAnnouncer::settingsSpeechRate() {
     return [] { return SettingsKeys::ttsSpeedRate().value(); };
 }
 
-VoiceOverAnnouncer::VoiceOverAnnouncer(std::shared_ptr<const platform::ScreenReaderStatus> screenReader,
-                                       std::shared_ptr<platform::SpeechSynthesizer> announcementSynthesizer,
+VoiceOverAnnouncer::VoiceOverAnnouncer(std::shared_ptr<const platform::desktop::ScreenReaderStatus> screenReader,
+                                       std::shared_ptr<platform::desktop::SpeechSynthesizer> announcementSynthesizer,
                                        SpeechRate speechRate)
     : screenReader_(std::move(screenReader)),
       announcementSynthesizer_(std::move(announcementSynthesizer)),
       speechRate_(std::move(speechRate)) {}
 
 std::shared_ptr<VoiceOverAnnouncer> VoiceOverAnnouncer::makeDefault() {
-    return std::make_shared<VoiceOverAnnouncer>(std::make_shared<platform::AtSpiScreenReaderStatus>(),
-                                                std::make_shared<platform::QtSpeechSynthesizer>());
+    return std::make_shared<VoiceOverAnnouncer>(std::make_shared<platform::desktop::AtSpiScreenReaderStatus>(),
+                                                std::make_shared<platform::desktop::QtSpeechSynthesizer>());
 }
 
 void VoiceOverAnnouncer::announce(const QString& message) const {
@@ -45,4 +45,4 @@ void announceForVoiceOver(const QString& message) {
     announcer->announce(message);
 }
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

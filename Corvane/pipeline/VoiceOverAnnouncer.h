@@ -6,12 +6,12 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
+namespace platform::desktop {
 class ScreenReaderStatus;
 class SpeechSynthesizer;
-}  // namespace platform
+}  // namespace platform::desktop
 
-namespace corvane {
+namespace corvane::pipeline {
 
 // Speaks short status sentences while a screen reader runs, with a voice of its own (the
 // announcement synthesizer, apart from the one that speaks recognized text). Main thread.
@@ -23,8 +23,8 @@ public:
     // The setting "ttsSpeedRate".
     static SpeechRate settingsSpeechRate();
 
-    VoiceOverAnnouncer(std::shared_ptr<const platform::ScreenReaderStatus> screenReader,
-                       std::shared_ptr<platform::SpeechSynthesizer> announcementSynthesizer,
+    VoiceOverAnnouncer(std::shared_ptr<const platform::desktop::ScreenReaderStatus> screenReader,
+                       std::shared_ptr<platform::desktop::SpeechSynthesizer> announcementSynthesizer,
                        SpeechRate speechRate = settingsSpeechRate());
 
     // The desktop's announcer: the accessibility bus's screen-reader flag, speech through
@@ -36,8 +36,8 @@ public:
     void announce(const QString& message) const;
 
 private:
-    std::shared_ptr<const platform::ScreenReaderStatus> screenReader_;
-    std::shared_ptr<platform::SpeechSynthesizer> announcementSynthesizer_;
+    std::shared_ptr<const platform::desktop::ScreenReaderStatus> screenReader_;
+    std::shared_ptr<platform::desktop::SpeechSynthesizer> announcementSynthesizer_;
     SpeechRate speechRate_;
 };
 
@@ -48,4 +48,4 @@ void setVoiceOverAnnouncer(std::shared_ptr<VoiceOverAnnouncer> announcer);
 // one was set. Main thread.
 void announceForVoiceOver(const QString& message);
 
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -3,7 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
-namespace platform {
+namespace platform::desktop {
 
 AtSpiScreenReaderStatus::AtSpiScreenReaderStatus(QDBusConnection bus, int timeoutMilliseconds)
     : bus_(std::move(bus)), timeoutMilliseconds_(timeoutMilliseconds) {}
@@ -22,4 +22,4 @@ bool AtSpiScreenReaderStatus::isScreenReaderRunning() const {
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -4,7 +4,7 @@
 
 #include <QDBusConnection>
 
-namespace platform {
+namespace platform::desktop {
 
 // The screen-reader flag of the accessibility bus: the property ScreenReaderEnabled of
 // org.a11y.Status on the session bus's org.a11y.Bus (Orca sets it while it runs). False when
@@ -20,4 +20,4 @@ private:
     int timeoutMilliseconds_;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace platform {
+namespace platform::desktop {
 
 // The backgrounds a HUD can have; the value is the one the settings of the original
 // program used for the material.
@@ -23,4 +23,4 @@ struct HUDOptions {
     QString detailText;   // a smaller wrapping line under the main line; nothing when empty
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

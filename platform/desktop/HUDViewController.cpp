@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 constexpr int kStackSpacing = 10;
@@ -136,4 +136,4 @@ void HUDViewController::pinStackView() {
     stack->setContentsMargins(fittedInsets(options_.edgeInsets, content, size()));
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace platform {
+namespace platform::desktop {
 
 class ProgressSpinner;
 class VisualEffectView;
@@ -51,4 +51,4 @@ private:
 // stays centred.
 QMargins fittedInsets(const QMargins& insets, const QSize& content, const QSize& available);
 
-}  // namespace platform
+}  // namespace platform::desktop

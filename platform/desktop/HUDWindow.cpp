@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace platform {
+namespace platform::desktop {
 
 // A tool window is activated wherever the window manager (or Qt's offscreen platform) likes
 // to; a tooltip-type window is override-redirect on X11 and never takes the focus or the
@@ -35,4 +35,4 @@ void HUDWindow::mousePressEvent(QMouseEvent* event) {
     close();
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

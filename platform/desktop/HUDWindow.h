@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace platform {
+namespace platform::desktop {
 
 // The window of a HUD: a frameless, translucent tool window above other windows that is
 // never activated nor given the keyboard focus, so the window the user pastes into keeps it. It takes the size of its
@@ -27,4 +27,4 @@ private:
     QWidget* content_;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

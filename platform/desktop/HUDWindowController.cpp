@@ -5,7 +5,7 @@
 
 #include <QPropertyAnimation>
 
-namespace platform {
+namespace platform::desktop {
 
 HUDWindowController::HUDWindowController(HUDOptions options, std::optional<QRect> mainScreen)
     : options_(std::move(options)), window_(new HUDWindow(new HUDViewController(options_))) {
@@ -43,4 +43,4 @@ void HUDWindowController::close() {
     if (window_) window_->close();
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <optional>
 
-namespace platform {
+namespace platform::desktop {
 
 // Makes the window of one HUD and places it: centred horizontally on the main screen, its
 // bottom one tenth of the screen's height above the screen's bottom. The window lives on
@@ -46,4 +46,4 @@ private:
     QPointer<HUDWindow> window_;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -1,6 +1,6 @@
 #include "platform/desktop/InMemoryUserDefaults.h"
 
-namespace platform {
+namespace platform::desktop {
 
 std::optional<DefaultsValue> InMemoryUserDefaults::storedObject(std::string_view key) const {
     std::lock_guard lock(mutex_);
@@ -18,4 +18,4 @@ void InMemoryUserDefaults::removeStoredObject(std::string_view key) {
     if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-namespace platform {
+namespace platform::desktop {
 
 // Settings that live in memory only: the store before the application installs its own,
 // and the store of tests.
@@ -21,4 +21,4 @@ private:
     std::map<std::string, DefaultsValue, std::less<>> values_;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

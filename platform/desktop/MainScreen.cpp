@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace platform {
+namespace platform::desktop {
 
 std::optional<QRect> mainScreenGeometry() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return std::nullopt;
@@ -12,4 +12,4 @@ std::optional<QRect> mainScreenGeometry() {
     return screen->geometry();
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 std::string_view environment(const char* name) {
@@ -46,4 +46,4 @@ std::vector<std::string> preferredLanguages() {
     return languages;
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::desktop {
 
 // The user's preferred languages, most preferred first, from the locale environment:
 // the entries of LANGUAGE, then the first of LC_ALL, LC_MESSAGES and LANG that is set.
@@ -15,4 +15,4 @@ std::vector<std::string> preferredLanguages();
 // The same rules for one locale name; empty for a name that names no language.
 std::string languageFromLocaleName(std::string_view localeName);
 
-}  // namespace platform
+}  // namespace platform::desktop

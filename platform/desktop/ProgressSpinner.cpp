@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 constexpr int kSpokes = 12;
@@ -39,4 +39,4 @@ void ProgressSpinner::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

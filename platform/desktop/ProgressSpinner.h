@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace platform {
+namespace platform::desktop {
 
 // An indeterminate, spinning progress indicator: twelve spokes, the brightest one going
 // round. Qt Widgets has only a bar for this.
@@ -24,4 +24,4 @@ private:
     int leadingSpoke_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

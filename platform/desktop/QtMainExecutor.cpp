@@ -4,7 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
-namespace platform {
+namespace platform::desktop {
 
 void QtMainExecutor::post(Work work) {
     auto* application = QCoreApplication::instance();
@@ -27,4 +27,4 @@ bool QtMainExecutor::isCurrentThread() const {
     return application != nullptr && QThread::currentThread() == application->thread();
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/MainExecutor.h"
 
-namespace platform {
+namespace platform::desktop {
 
 // The main executor on the Qt event loop of the application's main thread. Work posted
 // while no Qt application exists is dropped.
@@ -13,4 +13,4 @@ public:
     bool isCurrentThread() const override;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

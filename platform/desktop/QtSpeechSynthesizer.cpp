@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 void reportNoEngineOnce(const QString& engineName, const QString& reason) {
@@ -57,4 +57,4 @@ void QtSpeechSynthesizer::startSpeaking(const QString& text) {
     if (auto* speech = engine()) speech->say(text);
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -6,7 +6,7 @@
 
 class QTextToSpeech;
 
-namespace platform {
+namespace platform::desktop {
 
 // Speech through Qt TextToSpeech, by default its speech-dispatcher engine. The engine is
 // made on the first call that needs it. Where it is not installed or cannot start, every
@@ -31,4 +31,4 @@ private:
     bool triedEngine_ = false;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

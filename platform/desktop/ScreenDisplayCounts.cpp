@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 std::uint32_t screenCount(const QScreen* leaving = nullptr) {
@@ -39,4 +39,4 @@ std::optional<std::uint32_t> ScreenDisplayCounts::onlineDisplayCount() const { r
 
 std::optional<std::uint32_t> ScreenDisplayCounts::activeDisplayCount() const { return count_->load(); }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-namespace platform {
+namespace platform::desktop {
 
 // The display counts of the diagnostics, from the GUI application's screens. Qt knows a
 // screen only while it shows part of the desktop, so both counts are the number of
@@ -28,4 +28,4 @@ private:
     std::shared_ptr<std::atomic<std::uint32_t>> count_;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace platform::desktop {
 
 // Whether a screen reader is running, so that spoken announcements are worth making.
 class ScreenReaderStatus {
@@ -11,4 +11,4 @@ public:
     virtual bool isScreenReaderRunning() const = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace platform::desktop {
 
 double textToSpeechRate(double wordsPerMinute) {
     if (std::isnan(wordsPerMinute)) return 0.0;
@@ -13,4 +13,4 @@ double textToSpeechRate(double wordsPerMinute) {
     return std::clamp(offset / span, -1.0, 1.0);
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace platform::desktop {
 
 // The words-per-minute pace that speech-dispatcher's espeak-ng module speaks at its
 // normal rate, and at the slowest and fastest rates it accepts (the module's
@@ -15,4 +15,4 @@ inline constexpr double kSpeechFastestWordsPerMinute = 390.0;
 // clamped.
 double textToSpeechRate(double wordsPerMinute);
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace platform::desktop {
 
 // A voice that speaks one text at a time. Main thread only.
 class SpeechSynthesizer {
@@ -19,4 +19,4 @@ public:
     virtual void startSpeaking(const QString& text) = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <utility>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 std::string lowercased(std::string text) {
@@ -88,16 +88,12 @@ std::shared_ptr<UserDefaults> UserDefaults::standard() {
     return slot;
 }
 
-void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) {
+void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) { exchangeStandard(std::move(defaults)); }
+
+std::shared_ptr<UserDefaults> UserDefaults::exchangeStandard(std::shared_ptr<UserDefaults> defaults) {
     std::lock_guard lock(standardMutex);
-    standardSlot() = std::move(defaults);
+    return std::exchange(standardSlot(), std::move(defaults));
 }
 
-ScopedStandardUserDefaults::ScopedStandardUserDefaults(std::shared_ptr<UserDefaults> defaults)
-    : previous_(UserDefaults::standard()) {
-    UserDefaults::setStandard(std::move(defaults));
-}
 
-ScopedStandardUserDefaults::~ScopedStandardUserDefaults() { UserDefaults::setStandard(std::move(previous_)); }
-
-}  // namespace platform
+}  // namespace platform::desktop

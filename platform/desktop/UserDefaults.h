@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/ScopedOverride.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-namespace platform {
+namespace platform::desktop {
 
 // A settings value as the store keeps it: a Boolean, an integer or a string.
 using DefaultsValue = std::variant<bool, std::int64_t, std::string>;
@@ -44,6 +46,8 @@ public:
     // that keeps values in memory.
     static std::shared_ptr<UserDefaults> standard();
     static void setStandard(std::shared_ptr<UserDefaults> defaults);
+    // Installs `defaults` and returns the store it replaces.
+    static std::shared_ptr<UserDefaults> exchangeStandard(std::shared_ptr<UserDefaults> defaults);
 
 protected:
     // The value written under `key`, or none; never a registered default.
@@ -59,15 +63,6 @@ private:
 };
 
 // Installs `defaults` as the standard store for the lifetime of the object (tests).
-class ScopedStandardUserDefaults {
-public:
-    explicit ScopedStandardUserDefaults(std::shared_ptr<UserDefaults> defaults);
-    ~ScopedStandardUserDefaults();
-    ScopedStandardUserDefaults(const ScopedStandardUserDefaults&) = delete;
-    ScopedStandardUserDefaults& operator=(const ScopedStandardUserDefaults&) = delete;
+using ScopedStandardUserDefaults = ScopedOverride<std::shared_ptr<UserDefaults>, &UserDefaults::exchangeStandard>;
 
-private:
-    std::shared_ptr<UserDefaults> previous_;
-};
-
-}  // namespace platform
+}  // namespace platform::desktop

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 QColor fillColor(VisualEffectMaterial material, const QPalette& palette) {
@@ -30,4 +30,4 @@ void VisualEffectView::paintEvent(QPaintEvent* /*event*/) {
     painter.fillPath(shape, fillColor(material_, palette()));
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace platform {
+namespace platform::desktop {
 
 // The rounded, translucent background of a HUD. X11 has no blur behind windows, so the
 // material picks a translucent fill from the palette (light or dark with the desktop's theme).
@@ -24,4 +24,4 @@ private:
     qreal cornerRadius_;
 };
 
-}  // namespace platform
+}  // namespace platform::desktop

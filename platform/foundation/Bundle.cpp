@@ -27,14 +27,9 @@ BundleInfo Bundle::main() {
 
 std::optional<std::string> Bundle::mainIdentifier() { return main().identifier; }
 
-ScopedBundleOverride::ScopedBundleOverride(BundleInfo info) {
+BundleInfo Bundle::exchangeMain(BundleInfo info) {
     std::lock_guard lock(bundleMutex());
-    previous_ = std::exchange(current(), std::move(info));
-}
-
-ScopedBundleOverride::~ScopedBundleOverride() {
-    std::lock_guard lock(bundleMutex());
-    current() = std::move(previous_);
+    return std::exchange(current(), std::move(info));
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/ScopedOverride.h"
+
 #include <optional>
 #include <string>
 
@@ -15,18 +17,11 @@ struct BundleInfo {
 namespace Bundle {
 BundleInfo main();
 std::optional<std::string> mainIdentifier();
+// Replaces the main bundle's information and returns what it was.
+BundleInfo exchangeMain(BundleInfo info);
 }  // namespace Bundle
 
 // Replaces the main bundle's information for the lifetime of the object.
-class ScopedBundleOverride {
-public:
-    explicit ScopedBundleOverride(BundleInfo info);
-    ~ScopedBundleOverride();
-    ScopedBundleOverride(const ScopedBundleOverride&) = delete;
-    ScopedBundleOverride& operator=(const ScopedBundleOverride&) = delete;
-
-private:
-    BundleInfo previous_;
-};
+using ScopedBundleOverride = ScopedOverride<BundleInfo, &Bundle::exchangeMain>;
 
 }  // namespace platform

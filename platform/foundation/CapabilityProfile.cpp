@@ -9,9 +9,8 @@ std::atomic<int> currentMajor{CapabilityProfile{}.systemMajorVersion};
 
 CapabilityProfile CapabilityProfile::current() { return CapabilityProfile{currentMajor.load()}; }
 
-ScopedCapabilityProfile::ScopedCapabilityProfile(CapabilityProfile profile)
-    : previous_(currentMajor.exchange(profile.systemMajorVersion)) {}
-
-ScopedCapabilityProfile::~ScopedCapabilityProfile() { currentMajor.store(previous_); }
+CapabilityProfile CapabilityProfile::exchangeCurrent(CapabilityProfile profile) {
+    return CapabilityProfile{currentMajor.exchange(profile.systemMajorVersion)};
+}
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/ScopedOverride.h"
+
 namespace platform {
 
 // Which generation of the platform's recognition and compute interfaces the program
@@ -11,18 +13,11 @@ struct CapabilityProfile {
     bool isAtLeast(int major) const { return systemMajorVersion >= major; }
 
     static CapabilityProfile current();
+    // Makes `profile` the current one and returns the one it replaces.
+    static CapabilityProfile exchangeCurrent(CapabilityProfile profile);
 };
 
 // Replaces the current profile for the lifetime of the object.
-class ScopedCapabilityProfile {
-public:
-    explicit ScopedCapabilityProfile(CapabilityProfile profile);
-    ~ScopedCapabilityProfile();
-    ScopedCapabilityProfile(const ScopedCapabilityProfile&) = delete;
-    ScopedCapabilityProfile& operator=(const ScopedCapabilityProfile&) = delete;
-
-private:
-    int previous_;
-};
+using ScopedCapabilityProfile = ScopedOverride<CapabilityProfile, &CapabilityProfile::exchangeCurrent>;
 
 }  // namespace platform

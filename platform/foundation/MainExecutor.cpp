@@ -10,12 +10,6 @@ namespace {
 std::mutex installedMutex;
 std::shared_ptr<MainExecutor> installed;
 
-std::shared_ptr<MainExecutor> exchangeInstalled(std::shared_ptr<MainExecutor> executor) {
-    const std::lock_guard lock(installedMutex);
-    installed.swap(executor);
-    return executor;
-}
-
 MainExecutor* currentInstalled() {
     const std::lock_guard lock(installedMutex);
     return installed.get();
@@ -51,7 +45,13 @@ MainExecutor& mainExecutor() {
     return *executor;
 }
 
-void setMainExecutor(std::shared_ptr<MainExecutor> executor) { exchangeInstalled(std::move(executor)); }
+void setMainExecutor(std::shared_ptr<MainExecutor> executor) { exchangeMainExecutor(std::move(executor)); }
+
+std::shared_ptr<MainExecutor> exchangeMainExecutor(std::shared_ptr<MainExecutor> executor) {
+    const std::lock_guard lock(installedMutex);
+    installed.swap(executor);
+    return executor;
+}
 
 bool isMainThread() {
     const MainExecutor* executor = currentInstalled();
@@ -63,9 +63,5 @@ const Clock& executorClock() {
     return executor != nullptr ? executor->clock() : systemClock();
 }
 
-ScopedMainExecutor::ScopedMainExecutor(std::shared_ptr<MainExecutor> executor)
-    : previous_(exchangeInstalled(std::move(executor))) {}
-
-ScopedMainExecutor::~ScopedMainExecutor() { exchangeInstalled(std::move(previous_)); }
 
 }  // namespace platform

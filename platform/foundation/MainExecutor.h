@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ScopedOverride.h"
 #include "platform/foundation/TimerHandle.h"
 
 #include <chrono>
@@ -54,6 +55,8 @@ private:
 // other work; a call with none installed is a programming error and stops the process.
 MainExecutor& mainExecutor();
 void setMainExecutor(std::shared_ptr<MainExecutor> executor);
+// Installs `executor` and returns the one it replaces.
+std::shared_ptr<MainExecutor> exchangeMainExecutor(std::shared_ptr<MainExecutor> executor);
 
 // True on the installed main executor's thread; false when none is installed.
 bool isMainThread();
@@ -64,15 +67,6 @@ const Clock& executorClock();
 
 // Installs `executor` for the lifetime of the object, then puts the previous one back.
 // For tests; no work of the previous executor may be in flight meanwhile.
-class ScopedMainExecutor {
-public:
-    explicit ScopedMainExecutor(std::shared_ptr<MainExecutor> executor);
-    ~ScopedMainExecutor();
-    ScopedMainExecutor(const ScopedMainExecutor&) = delete;
-    ScopedMainExecutor& operator=(const ScopedMainExecutor&) = delete;
-
-private:
-    std::shared_ptr<MainExecutor> previous_;
-};
+using ScopedMainExecutor = ScopedOverride<std::shared_ptr<MainExecutor>, &exchangeMainExecutor>;
 
 }  // namespace platform

@@ -83,17 +83,13 @@ std::shared_ptr<Recognizer> defaultRecognizer() {
     return defaultSlot();
 }
 
-void setDefaultRecognizer(std::shared_ptr<Recognizer> recognizer) {
+void setDefaultRecognizer(std::shared_ptr<Recognizer> recognizer) { exchangeDefaultRecognizer(std::move(recognizer)); }
+
+std::shared_ptr<Recognizer> exchangeDefaultRecognizer(std::shared_ptr<Recognizer> recognizer) {
     if (!recognizer) recognizer = std::make_shared<UnavailableRecognizer>();
     std::lock_guard lock(defaultMutex());
-    defaultSlot() = std::move(recognizer);
+    return std::exchange(defaultSlot(), std::move(recognizer));
 }
 
-ScopedDefaultRecognizer::ScopedDefaultRecognizer(std::shared_ptr<Recognizer> recognizer)
-    : previous_(defaultRecognizer()) {
-    setDefaultRecognizer(std::move(recognizer));
-}
-
-ScopedDefaultRecognizer::~ScopedDefaultRecognizer() { setDefaultRecognizer(std::move(previous_)); }
 
 }  // namespace platform::vision

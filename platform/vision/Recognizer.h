@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/ScopedOverride.h"
 #include "platform/vision/ComputeDevice.h"
 #include "platform/vision/RecognitionConfiguration.h"
 #include "platform/vision/RecognizedTextObservation.h"
@@ -62,17 +63,11 @@ std::vector<RecognizedTextObservation> performRecognition(Recognizer& recognizer
 // VNErrorUnsupportedRequest.
 std::shared_ptr<Recognizer> defaultRecognizer();
 void setDefaultRecognizer(std::shared_ptr<Recognizer> recognizer);
+// Sets the default recognizer (none: the one that supports nothing) and returns the one it
+// replaces.
+std::shared_ptr<Recognizer> exchangeDefaultRecognizer(std::shared_ptr<Recognizer> recognizer);
 
 // Replaces the default recognizer for the lifetime of the object (tests).
-class ScopedDefaultRecognizer {
-public:
-    explicit ScopedDefaultRecognizer(std::shared_ptr<Recognizer> recognizer);
-    ~ScopedDefaultRecognizer();
-    ScopedDefaultRecognizer(const ScopedDefaultRecognizer&) = delete;
-    ScopedDefaultRecognizer& operator=(const ScopedDefaultRecognizer&) = delete;
-
-private:
-    std::shared_ptr<Recognizer> previous_;
-};
+using ScopedDefaultRecognizer = ScopedOverride<std::shared_ptr<Recognizer>, &exchangeDefaultRecognizer>;
 
 }  // namespace platform::vision

@@ -17,8 +17,8 @@
 namespace corvane::bench {
 namespace {
 
-using corvane::testing::TemporaryFolder;
-using corvane::testing::writeFile;
+using corvane::test::TemporaryFolder;
+using corvane::test::writeFile;
 
 BenchmarkCase bundledCase(const std::string& id) {
     static const auto cases = readBenchmarkCases(bundledCasesFile());

@@ -14,7 +14,7 @@
 
 namespace {
 
-using corvane::TextAnalyzerObservation;
+using corvane::pipeline::TextAnalyzerObservation;
 
 constexpr std::array<double, 12> edgeValues{
     0.0, -0.0, 1.0, 0.5, -1.0, 1e-300, 1e300, -1e300,
@@ -62,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         observation.text = text(data);
         observations.push_back(std::move(observation));
     }
-    const auto texts = corvane::TextAnalyzer(std::move(observations)).makeTexts();
+    const auto texts = corvane::pipeline::TextAnalyzer(std::move(observations)).makeTexts();
     for (const std::string* result : {&texts.withLineBreaks, &texts.joined}) {
-        if (result->find(corvane::hyphenMarker) != std::string::npos) std::abort();
+        if (result->find(corvane::pipeline::hyphenMarker) != std::string::npos) std::abort();
     }
     return 0;
 }

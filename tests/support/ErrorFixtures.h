@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A Foundation-form error whose nested error can be set after it is made, so that a
 // test can build a chain that refers back to itself. Call breakCycle() before the end of
@@ -48,4 +48,4 @@ inline platform::ErrorPtr chain(std::initializer_list<ChainLink> links, platform
     return inner;
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

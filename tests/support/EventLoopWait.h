@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // Runs the Qt event loop (deferred deletions included) until `done` holds or `timeout`
 // passes; returns whether it held.
@@ -24,4 +24,4 @@ bool processEventsUntil(Predicate done, std::chrono::milliseconds timeout = std:
     return true;
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

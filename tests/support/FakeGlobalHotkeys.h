@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A global-hotkey component without a keyboard: it records every enable and disable call
 // and fires the handlers of a name when a test "presses" it, if the name is live.
@@ -84,4 +84,4 @@ private:
     bool globallyEnabled_ = true;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

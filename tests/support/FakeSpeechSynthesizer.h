@@ -7,11 +7,11 @@
 
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // Records what a speech synthesizer was asked to do. A started text counts as being spoken
 // until it is stopped or finishSpeaking() is called.
-class FakeSpeechSynthesizer final : public platform::SpeechSynthesizer {
+class FakeSpeechSynthesizer final : public platform::desktop::SpeechSynthesizer {
 public:
     bool isSpeaking() const override { return speaking_; }
     void stopSpeaking() override {
@@ -38,4 +38,4 @@ private:
     bool speaking_ = false;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -1,13 +1,13 @@
 #include "tests/support/ImageFixtures.h"
 
 #include "platform/vision/images/PixPtr.h"
-#include "tests/support/ScreenTextImage.h"
+#include "tests/support/screentext/ScreenTextImage.h"
 
 #include <leptonica/allheaders.h>
 
 #include <stdexcept>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 std::vector<std::uint8_t> encodedImage(int width, int height, const std::string& format) {
     l_int32 type = IFF_PNG;
@@ -21,4 +21,4 @@ std::vector<std::uint8_t> encodedImage(int width, int height, const std::string&
     return encodePix(owned.get(), type);
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace fs = std::filesystem;
 
 TemporaryFolder::TemporaryFolder() {
@@ -53,4 +53,4 @@ ScopedEnvironment::~ScopedEnvironment() {
     }
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it
 // (permissions restored first) when the object goes.
@@ -38,4 +38,4 @@ private:
     std::optional<std::string> previous_;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

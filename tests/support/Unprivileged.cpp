@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 std::string runUnprivileged(const std::function<std::string()>& body) {
     std::array<int, 2> pipeEnds{};
@@ -46,4 +46,4 @@ std::string runUnprivileged(const std::function<std::string()>& body) {
     return result;
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

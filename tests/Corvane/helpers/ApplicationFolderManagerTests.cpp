@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-namespace corvane {
+namespace corvane::helpers {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScopedEnvironment;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using test::ScopedEnvironment;
+using test::TemporaryFolder;
+using test::writeFile;
 
 class ApplicationFolder : public ::testing::Test {
 protected:
@@ -78,7 +78,7 @@ TEST(AppBundle, ReportsTheMainBundleOrTheFallbacks) {
 }
 
 TEST(AppBundle, TheFallbackIdentifierMayNameAFolder) {
-    EXPECT_EQ(validatedBundleIdentifier(std::string(kFallbackBundleIdentifier)), kFallbackBundleIdentifier);
+    EXPECT_EQ(corvane::validatedBundleIdentifier(std::string(kFallbackBundleIdentifier)), kFallbackBundleIdentifier);
     platform::ScopedBundleOverride bundle({std::nullopt, ""});
     TemporaryFolder folder;
     ScopedEnvironment data("XDG_DATA_HOME", folder.path().string());
@@ -86,4 +86,4 @@ TEST(AppBundle, TheFallbackIdentifierMayNameAFolder) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::helpers

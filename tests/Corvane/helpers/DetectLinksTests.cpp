@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvane {
+namespace corvane::helpers {
 namespace {
 
 struct LinkCase {
@@ -55,4 +55,4 @@ TEST(DetectLinks, ABareDomainBecomesAUrlWithoutScheme) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::helpers

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 using platform::CapabilityProfile;
@@ -63,7 +63,7 @@ TEST(DefaultRecognitionLanguage, FollowsTheFirstPreferredLanguage) {
 }
 
 TEST(DefaultRecognitionLanguage, ReadsTheDesktopLanguageSettings) {
-    using corvane::testing::ScopedEnvironment;
+    using corvane::test::ScopedEnvironment;
     ScopedEnvironment all("LC_ALL", std::nullopt);
     ScopedEnvironment messages("LC_MESSAGES", std::nullopt);
     {
@@ -89,4 +89,4 @@ TEST(DefaultRecognitionLanguage, ReadsTheDesktopLanguageSettings) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 namespace GC = GraphemeClusters;
@@ -95,4 +95,4 @@ TEST(TextCleanUp, EachReplacementIsOneLeftToRightPass) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -5,7 +5,7 @@
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/foundation/CapabilityProfile.h"
-#include "platform/vision/FakeRecognizer.h"
+#include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/VNError.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 using platform::CapabilityProfile;
@@ -69,7 +69,7 @@ protected:
 
     std::shared_ptr<platform::vision::FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
     platform::vision::ScopedDefaultRecognizer scopedRecognizer{recognizer};
-    platform::ScopedStandardUserDefaults scopedDefaults{std::make_shared<platform::InMemoryUserDefaults>()};
+    platform::desktop::ScopedStandardUserDefaults scopedDefaults{std::make_shared<platform::desktop::InMemoryUserDefaults>()};
 };
 
 struct LegacyCase {
@@ -200,4 +200,4 @@ TEST_F(RequestConfiguration, LanguageListsComeFromTheSystemsRequestKind) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -124,4 +124,4 @@ TEST(SeparatorRule, RawValues) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -1,7 +1,7 @@
 #include "Corvane/pipeline/PlainSettings.h"
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
-#include "platform/desktop/QSettingsUserDefaults.h"
+#include "platform/desktop/SettingsFileUserDefaults.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
-using platform::DefaultsValue;
-using platform::InMemoryUserDefaults;
-using platform::ScopedStandardUserDefaults;
+using platform::desktop::DefaultsValue;
+using platform::desktop::InMemoryUserDefaults;
+using platform::desktop::ScopedStandardUserDefaults;
 
 class Settings : public ::testing::Test {
 protected:
@@ -92,6 +92,25 @@ TEST_F(Settings, AStoredValueOfAnotherKindReadsAsTheDefault) {
     EXPECT_FALSE(SettingsKeys::lineSettings().value());
 }
 
+TEST(SettingsInAFile, ValuesThatDoNotReadAsTheirKindFallBackToTheirDefaults) {
+    const corvane::test::TemporaryFolder folder;
+    const auto file = folder / "app.test.Corvane.conf";
+    corvane::test::writeFile(file,
+                             "[General]\n"
+                             "ttsSpeedRate=fast\n"
+                             "LineSettings=maybe\n"
+                             "lastPasteboardChangeCount=\n"
+                             "textToSpeech=@Variant(\\0\\0\\0\\x1\\0\\x1)\n"
+                             "keepHistoryKey=true\n");
+    ScopedStandardUserDefaults scoped(std::make_shared<platform::desktop::SettingsFileUserDefaults>(file));
+    EXPECT_EQ(SettingsKeys::ttsSpeedRate().value(), 180);
+    EXPECT_TRUE(SettingsKeys::lineSettings().value());
+    EXPECT_EQ(SettingsKeys::lastPasteboardChangeCount().value(), -1);
+    // A serialized variant holding true is never unpacked: the default (false) applies.
+    EXPECT_FALSE(SettingsKeys::textToSpeech().value());
+    EXPECT_TRUE(SettingsKeys::keepHistoryKey().value());
+}
+
 TEST_F(Settings, PlainSettingsAreFalseUnlessWritten) {
     EXPECT_FALSE(PlainSettings::sound());
     EXPECT_FALSE(PlainSettings::disableOCRWarmUp());
@@ -116,7 +135,7 @@ TEST_F(SettingsInAFreshProcess, AKeyRegistersItsDefaultOnFirstUseOnly) {
     EXPECT_EXIT(
         {
             auto fresh = std::make_shared<InMemoryUserDefaults>();
-            platform::UserDefaults::setStandard(fresh);
+            platform::desktop::UserDefaults::setStandard(fresh);
             const bool nothingBefore = !fresh->object("LineSettings") && !fresh->object("ttsSpeedRate");
             (void)SettingsKeys::lineSettings();
             const bool registered = fresh->boolValue("LineSettings") == true;
@@ -133,7 +152,7 @@ TEST_F(SettingsInAFreshProcess, ThreadsRacingToTheFirstUseShareOneKey) {
     EXPECT_EXIT(
         {
             auto fresh = std::make_shared<InMemoryUserDefaults>();
-            platform::UserDefaults::setStandard(fresh);
+            platform::desktop::UserDefaults::setStandard(fresh);
             std::vector<const void*> seen(8);
             std::vector<std::thread> threads;
             for (std::size_t t = 0; t < seen.size(); ++t) {
@@ -150,7 +169,7 @@ TEST_F(SettingsInAFreshProcess, ThreadsRacingToTheFirstUseShareOneKey) {
 TEST_F(SettingsInAFreshProcess, TheLanguageDefaultFollowsTheLocaleWhenTheKeyIsMade) {
     EXPECT_EXIT(
         {
-            platform::UserDefaults::setStandard(std::make_shared<InMemoryUserDefaults>());
+            platform::desktop::UserDefaults::setStandard(std::make_shared<InMemoryUserDefaults>());
             ::unsetenv("LANGUAGE");
             ::unsetenv("LC_ALL");
             ::unsetenv("LC_MESSAGES");
@@ -171,9 +190,9 @@ TEST_F(SettingsInAFreshProcess, RegisteredDefaultsNeverReachTheSettingsFile) {
         {
             bool passed = false;
             {
-                const corvane::testing::TemporaryFolder folder;
+                const corvane::test::TemporaryFolder folder;
                 const auto file = folder / "app.test.Corvane.conf";
-                platform::UserDefaults::setStandard(std::make_shared<platform::QSettingsUserDefaults>(file));
+                platform::desktop::UserDefaults::setStandard(std::make_shared<platform::desktop::SettingsFileUserDefaults>(file));
                 const bool defaults =
                     SettingsKeys::lineSettings().value() && SettingsKeys::ttsSpeedRate().value() == 180;
                 SettingsKeys::keepHistoryKey().set(true);
@@ -183,7 +202,7 @@ TEST_F(SettingsInAFreshProcess, RegisteredDefaultsNeverReachTheSettingsFile) {
                 passed = defaults && text.str().find("keepHistoryKey=true") != std::string::npos &&
                          text.str().find("LineSettings") == std::string::npos &&
                          text.str().find("ttsSpeedRate") == std::string::npos;
-                platform::UserDefaults::setStandard(std::make_shared<InMemoryUserDefaults>());
+                platform::desktop::UserDefaults::setStandard(std::make_shared<InMemoryUserDefaults>());
             }
             exitWith(passed);
         },
@@ -191,4 +210,4 @@ TEST_F(SettingsInAFreshProcess, RegisteredDefaultsNeverReachTheSettingsFile) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 using platform::hotkeys::ShortcutName;
-using Call = testing::FakeGlobalHotkeys::Call;
+using Call = test::FakeGlobalHotkeys::Call;
 
 TEST(ShortcutNamesTest, TheTwelveNamesAreTheStoredIdentitiesLetterForLetter) {
     const struct {
@@ -36,7 +36,7 @@ TEST(ShortcutNamesTest, TheTwelveNamesAreTheStoredIdentitiesLetterForLetter) {
 TEST(ShortcutNamesTest, TheCaptureModeSwitchGoesOneNameAtATimeInOrder) {
     const std::vector<std::string> order{"textToSpeechShortcut", "keepLineBrakesShortcut", "keepHistoryShortcut"};
     for (const bool enabled : {true, false}) {
-        testing::FakeGlobalHotkeys hotkeys;
+        test::FakeGlobalHotkeys hotkeys;
         setCaptureModeShortcutsEnabled(hotkeys, enabled);
         const std::string operation = enabled ? "enable" : "disable";
         EXPECT_EQ(hotkeys.calls, (std::vector<Call>{{operation, {order[0]}}, {operation, {order[1]}},
@@ -45,7 +45,7 @@ TEST(ShortcutNamesTest, TheCaptureModeSwitchGoesOneNameAtATimeInOrder) {
 }
 
 TEST(ShortcutNamesTest, CaptureModeKeysActOnlyWhileASelectionRuns) {
-    testing::FakeGlobalHotkeys hotkeys;
+    test::FakeGlobalHotkeys hotkeys;
     std::vector<std::string> acted;
     for (const auto name : captureModeShortcuts) {
         hotkeys.setShortcut(name, platform::hotkeys::Shortcut{"Ctrl+" + std::string(name.rawValue()).substr(0, 1)});
@@ -73,4 +73,4 @@ TEST(ShortcutNamesTest, CaptureModeKeysActOnlyWhileASelectionRuns) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -12,18 +12,18 @@
 
 #include <thread>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
-using platform::HUDViewController;
-using platform::HUDWindowController;
-using testing::openHUDWindows;
+using platform::desktop::HUDViewController;
+using platform::desktop::HUDWindowController;
+using test::openHUDWindows;
 
-QString labelOf(const platform::HUDWindow* window) {
+QString labelOf(const platform::desktop::HUDWindow* window) {
     return qobject_cast<HUDViewController*>(window->content())->labelView()->text();
 }
 
-class ShowHUD : public testing::HUDTest {
+class ShowHUD : public test::HUDTest {
 protected:
     platform::ManualClock clock_;
     std::shared_ptr<platform::ManualExecutor> executor_ = std::make_shared<platform::ManualExecutor>(clock_);
@@ -69,7 +69,7 @@ TEST(StandardHUDOptions, AreTheLookOfEveryOutcomeNotice) {
     EXPECT_EQ(options.radius, 15);
     EXPECT_EQ(options.width, 250);
     EXPECT_EQ(options.height, 180);
-    EXPECT_EQ(options.material, platform::VisualEffectMaterial::popover);
+    EXPECT_EQ(options.material, platform::desktop::VisualEffectMaterial::popover);
     EXPECT_EQ(options.edgeInsets, QMargins(50, 50, 50, 50));
     EXPECT_EQ(options.labelText, QStringLiteral("Keep Line Breaks"));
     EXPECT_EQ(options.emojiText, QStringLiteral("ON"));
@@ -79,4 +79,4 @@ TEST(StandardHUDOptions, AreTheLookOfEveryOutcomeNotice) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

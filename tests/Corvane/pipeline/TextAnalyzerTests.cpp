@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -208,4 +208,4 @@ TEST(TextAnalyzer, SixtyFourFragmentsAreOrderedByRunsAndMerges) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-namespace corvane {
+namespace corvane::pipeline {
 namespace {
 
-using testing::FakeSpeechSynthesizer;
+using test::FakeSpeechSynthesizer;
 
-class FakeScreenReader final : public platform::ScreenReaderStatus {
+class FakeScreenReader final : public platform::desktop::ScreenReaderStatus {
 public:
     bool isScreenReaderRunning() const override { return running; }
     bool running = false;
@@ -51,7 +51,7 @@ TEST_F(VoiceOverAnnouncement, ANewAnnouncementCutsOffTheOneBeingSpoken) {
 }
 
 TEST_F(VoiceOverAnnouncement, ReadsTheRateFromTheSettingByDefault) {
-    platform::ScopedStandardUserDefaults settings(std::make_shared<platform::InMemoryUserDefaults>());
+    platform::desktop::ScopedStandardUserDefaults settings(std::make_shared<platform::desktop::InMemoryUserDefaults>());
     screenReader_->running = true;
     VoiceOverAnnouncer announcer(screenReader_, synthesizer_);
     announcer.announce(QStringLiteral("Recognizing text"));
@@ -74,4 +74,4 @@ TEST_F(VoiceOverAnnouncement, GoesThroughTheProcesssAnnouncer) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::pipeline

@@ -3,6 +3,7 @@
 #include "platform/foundation/PosixError.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,15 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::runUnprivileged;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using test::runUnprivileged;
+using test::TemporaryFolder;
+using test::writeFile;
 
 // Runs `operation` and returns the domain and code it threw, or "ok".
 template <class Operation>
 std::string outcome(Operation operation) {
-    try {
-        operation();
-        return "ok";
-    } catch (const platform::Error& error) {
-        return error.domain() + " " + std::to_string(error.code());
-    }
+    const auto error = test::thrownError(operation);
+    return error ? error->domain() + " " + std::to_string(error->code()) : "ok";
 }
 
 const std::string kUnsafe = "TextRecognitionSupport.CacheResetError 2";

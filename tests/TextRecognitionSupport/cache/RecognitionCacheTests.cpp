@@ -8,8 +8,8 @@
 namespace corvane {
 namespace {
 
-using testing::ScopedEnvironment;
-using testing::TemporaryFolder;
+using test::ScopedEnvironment;
+using test::TemporaryFolder;
 
 TEST(RecognitionCache, DirectoryIsUnderCachesAndTheBundleIdentifierAndIsNotCreated) {
     TemporaryFolder folder;

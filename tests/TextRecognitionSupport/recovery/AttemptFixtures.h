@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A failure of the compute runtime: worth another attempt whichever request reported it.
 inline platform::ErrorPtr computeFailure() {
@@ -40,4 +40,4 @@ RecognitionFailure failureOf(Run run) {
         platform::vision::makeVNError(platform::vision::VNErrorUnknownError), {});
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

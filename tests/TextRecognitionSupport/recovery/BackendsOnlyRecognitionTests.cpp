@@ -31,7 +31,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-class BackendsOnlyRecognitionTest : public testing::RecoveryTest {
+class BackendsOnlyRecognitionTest : public test::RecoveryTest {
 protected:
     platform::LogCapture log;
     VNRecognizeTextRequest legacyRequest{recognizer};
@@ -103,7 +103,7 @@ TEST_F(BackendsOnlyRecognitionTest, BeforeVersion14TheOnlyForcedBackendIsTheCpuO
 }
 
 TEST_F(BackendsOnlyRecognitionTest, WhenEveryBackendFailsRecoverablyTheLastErrorIsThrown) {
-    recognizer->setComputeStageDevices(testing::stagesWithGPU());
+    recognizer->setComputeStageDevices(test::stagesWithGPU());
     recognizer->enqueueError(makeVNError(platform::vision::VNErrorInternalError));
     recognizer->enqueueError(makeVNError(platform::vision::VNErrorOutOfMemory));
     recognizer->enqueueError(makeVNError(platform::vision::VNErrorOperationFailed, "e5rt failure"));
@@ -155,7 +155,7 @@ TEST_F(BackendsOnlyRecognitionTest, AnEarlierErrorNoAttemptCanCureEndsTheRunBefo
 }
 
 TEST_F(BackendsOnlyRecognitionTest, TheNewerFormDescribesItsRequestAndTriesEveryBackend) {
-    recognizer->setComputeStageDevices(testing::stagesWithGPU());
+    recognizer->setComputeStageDevices(test::stagesWithGPU());
     recognizer->enqueueError(makeVNError(platform::vision::VNErrorInternalError));
     recognizer->enqueueLines({"on the gpu"});
     modernRequest.recognitionLanguages = {Language("en-US"), Language("zh-Hant")};

@@ -17,7 +17,7 @@ using platform::vision::ComputeStage;
 using platform::vision::RecognizeTextRequest;
 using platform::vision::VNRecognizeTextRequest;
 
-class ComputeBackendTest : public testing::RecoveryTest {
+class ComputeBackendTest : public test::RecoveryTest {
 protected:
     RecognitionTrace trace{"T", "Configuration: test", std::nullopt};
     VNRecognizeTextRequest request{recognizer};
@@ -86,7 +86,7 @@ TEST_F(ComputeBackendTest, BeforeVersion14OnlyTheCpuOnlySwitchExists) {
 }
 
 TEST_F(ComputeBackendTest, TheNewerRequestIsPinnedByThePlanOrSkipped) {
-    recognizer->setComputeStageDevices(testing::stagesWithGPU());
+    recognizer->setComputeStageDevices(test::stagesWithGPU());
     RecognizeTextRequest modern(recognizer);
     auto copy = copyModernRequest(modern);
     const auto& attempt = begin(Backend::gpu);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 using Attempt = RecognitionDiagnostics::Attempt;
 using ErrorDetails = RecognitionDiagnostics::ErrorDetails;
@@ -49,4 +49,4 @@ inline ReportFacts fixedFacts() {
     return {"1.4.2", "142", "app.corvane.Corvane", "Debian GNU/Linux 12 (bookworm), kernel 6.1.0-18-amd64"};
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -6,7 +6,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 const ErrorDetails e5rt13 = details("VNErrorDomain", 9, "e5rt", 13);
 

@@ -18,7 +18,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 const std::string kConfiguration =
     "Context: user OCR; gate wait 12 ms; priority userInitiated\n"

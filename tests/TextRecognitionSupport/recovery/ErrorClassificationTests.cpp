@@ -13,8 +13,8 @@ namespace {
 
 using platform::ErrorPtr;
 using platform::vision::VisionError;
-using testing::chain;
-using testing::describedError;
+using test::chain;
+using test::describedError;
 
 constexpr const char* VN = "VNErrorDomain";
 constexpr const char* Cocoa = "NSCocoaErrorDomain";
@@ -55,7 +55,7 @@ ErrorPtr nineWithOnlyTheLastRecoverable() {
 }
 
 ErrorPtr urlCancellationAt(int position) {
-    std::vector<testing::ChainLink> outer;
+    std::vector<test::ChainLink> outer;
     ErrorPtr error = platform::makeError(URL, -999);
     for (int i = 1; i < position; ++i) error = platform::makeError("Outer", i, platform::withUnderlying({}, error));
     return error;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Classification, SelfReferentialChainEnds) {
-    auto loop = std::make_shared<testing::MutableError>("Loop", 1);
+    auto loop = std::make_shared<test::MutableError>("Loop", 1);
     loop->setUnderlying(loop);
     EXPECT_FALSE(isCancellation(*loop));
     EXPECT_FALSE(isRecoverable(*loop));

@@ -7,7 +7,7 @@ namespace corvane {
 namespace {
 
 using Details = RecognitionDiagnostics::ErrorDetails;
-using testing::describedError;
+using test::describedError;
 
 Details detailsOf(const std::string& description) {
     auto details = RecognitionDiagnostics::errorDetails(*describedError("VNErrorDomain", 9, description));
@@ -60,14 +60,14 @@ TEST(ErrorDetails, AMarkerPastTheFirst8192CharactersIsNotSeen) {
 }
 
 TEST(ErrorDetails, ChainIsReportedOutermostFirstAndCappedAtEight) {
-    auto nine = testing::chain({{"D", 1}, {"D", 2}, {"D", 3}, {"D", 4}, {"D", 5}, {"D", 6}, {"D", 7}, {"D", 8},
+    auto nine = test::chain({{"D", 1}, {"D", 2}, {"D", 3}, {"D", 4}, {"D", 5}, {"D", 6}, {"D", 7}, {"D", 8},
                                 {"D", 9, "e5rt"}});
     auto details = RecognitionDiagnostics::errorDetails(*nine);
     ASSERT_EQ(details.size(), 8U);
     for (std::size_t i = 0; i < details.size(); ++i) EXPECT_EQ(details[i].code, static_cast<std::int64_t>(i + 1));
     EXPECT_EQ(details.front().runtime, std::nullopt) << "the ninth error's text is not rendered either";
 
-    auto loop = std::make_shared<testing::MutableError>("Loop", 1);
+    auto loop = std::make_shared<test::MutableError>("Loop", 1);
     loop->setUnderlying(loop);
     EXPECT_EQ(RecognitionDiagnostics::errorDetails(*loop).size(), 8U);
     loop->breakCycle();

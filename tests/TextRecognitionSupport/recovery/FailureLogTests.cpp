@@ -10,7 +10,7 @@
 namespace corvane::TextRecognitionRecovery {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 RecognitionDiagnostics failedCpuRun() {
     auto record = failedRecord("01", {attempt("cpu", "E", {details("VNErrorDomain", 9, "espresso")})},

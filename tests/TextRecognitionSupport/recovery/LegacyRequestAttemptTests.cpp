@@ -5,6 +5,7 @@
 #include "platform/vision/VNError.h"
 #include "tests/TextRecognitionSupport/recovery/AttemptFixtures.h"
 #include "tests/TextRecognitionSupport/recovery/RecoveryFixtures.h"
+#include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,11 @@ using platform::vision::makeVNError;
 using platform::vision::RecognitionLevel;
 using platform::vision::RecognizedTextObservation;
 using platform::vision::VNRecognizeTextRequest;
-using testing::failureOf;
-using testing::summaries;
+using test::failureOf;
+using test::summaries;
 using Strings = std::vector<std::string>;
 
-class LegacyRequestAttemptTest : public testing::RecoveryTest {
+class LegacyRequestAttemptTest : public test::RecoveryTest {
 protected:
     VNRecognizeTextRequest request{recognizer};
 
@@ -56,8 +57,8 @@ class LegacyAttemptOrderTest : public LegacyRequestAttemptTest, public ::testing
 TEST_P(LegacyAttemptOrderTest, RunsEachModelAtItsRevisionAndLevelOnEveryBackendOfTheVersion) {
     const auto& row = GetParam();
     ScopedCapabilityProfile profile(CapabilityProfile{row.version});
-    if (row.withGPU) recognizer->setComputeStageDevices(testing::stagesWithGPU());
-    recognizer->setFallbackOutcome(testing::computeFailure());
+    if (row.withGPU) recognizer->setComputeStageDevices(test::stagesWithGPU());
+    recognizer->setFallbackOutcome(test::computeFailure());
 
     const auto failure = failureOf([&] { recognizeText(); });
 
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 repeated({"cpu (macOS 12\u201313)"})}));
 
 TEST_F(LegacyRequestAttemptTest, AGPUAttemptWithoutAGPUStageRecordsWhyItWasSkipped) {
-    recognizer->enqueueError(testing::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
     recognizer->enqueueLines({"on the cpu"});
 
     const auto result = recognizeText();
@@ -119,7 +120,7 @@ TEST_F(LegacyRequestAttemptTest, AGPUAttemptWithoutAGPUStageRecordsWhyItWasSkipp
 
 TEST_F(LegacyRequestAttemptTest, Version12And13PinTheCPUWithTheCPUOnlySwitch) {
     ScopedCapabilityProfile profile(CapabilityProfile{13});
-    recognizer->enqueueError(testing::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
     recognizer->enqueueLines({"on the cpu"});
 
     const auto result = recognizeText();
@@ -173,9 +174,9 @@ TEST_F(LegacyRequestAttemptTest, ThePrimaryAttemptRecordsTheCallersRequestAndAsk
 TEST_F(LegacyRequestAttemptTest, AFallbackModelAsksForTheRequestedLanguagesItSupportsInItsOwnSpelling) {
     request.recognitionLanguages = {"en-GB", "de-DE", "en-US"};
     recognizer->setSupportedLanguages({"en-US", "fr-FR"});
-    recognizer->setFallbackOutcome(testing::computeFailure());
-    recognizer->enqueueError(testing::computeFailure());
-    recognizer->enqueueError(testing::computeFailure());
+    recognizer->setFallbackOutcome(test::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
     recognizer->enqueueLines({"found by the fast model"});
 
     const auto result = recognizeText();
@@ -230,7 +231,7 @@ TEST_F(LegacyRequestAttemptTest, AFallbackModelWithoutThePreferredLanguageIsSkip
 
 TEST_F(LegacyRequestAttemptTest, ARevisionTheRecognizerDoesNotRunSkipsTheWholeModel) {
     recognizer->setSupportedRevisions({3});
-    recognizer->setFallbackOutcome(testing::computeFailure());
+    recognizer->setFallbackOutcome(test::computeFailure());
 
     const auto failure = failureOf([&] { recognizeText(); });
 
@@ -245,7 +246,7 @@ TEST_F(LegacyRequestAttemptTest, ARevisionTheRecognizerDoesNotRunSkipsTheWholeMo
         EXPECT_TRUE(skipped.supportedLanguages.empty()) << "nothing more is asked of a revision that cannot run";
     }
     EXPECT_EQ(recognizer->callCount(), 4U);
-    EXPECT_EQ(failure.underlying()->localizedDescription(), testing::computeFailure()->localizedDescription());
+    EXPECT_EQ(failure.underlying()->localizedDescription(), test::computeFailure()->localizedDescription());
 }
 
 TEST_F(LegacyRequestAttemptTest, ACallersRevisionThatNoLongerRunsFailsAsAnOperationFailure) {
@@ -278,8 +279,8 @@ TEST_F(LegacyRequestAttemptTest, AFailedLanguageQueryFailsTheAttemptBeforeRecogn
 }
 
 TEST_F(LegacyRequestAttemptTest, AFailedDeviceQueryFailsOnlyThePinnedAttempts) {
-    recognizer->setComputeStageDevicesError(testing::computeFailure());
-    recognizer->enqueueError(testing::computeFailure());
+    recognizer->setComputeStageDevicesError(test::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
     recognizer->enqueueLines({"fast, on its own hardware"});
 
     const auto result = recognizeText();
@@ -306,7 +307,7 @@ TEST_F(LegacyRequestAttemptTest, AFailedPerformIsRecordedInTheRecognitionPhase) 
 
 // The completion handler sees the request's own failure; performing may report a
 // different one, or none.
-class CompletionErrorTest : public testing::RecoveryTest {
+class CompletionErrorTest : public test::RecoveryTest {
 protected:
     std::shared_ptr<CompletionError> completion = std::make_shared<CompletionError>();
 
@@ -319,13 +320,12 @@ protected:
 
     static std::int64_t codeThrownBy(VNRecognizeTextRequest& request, const CompletionError& box,
                                      const std::vector<std::uint8_t>& image) {
-        try {
-            performLegacyRequest(request, box, image);
-        } catch (const platform::Error& error) {
-            return error.code();
+        const auto error = test::thrownError([&] { performLegacyRequest(request, box, image); });
+        if (!error) {
+            ADD_FAILURE() << "nothing was thrown";
+            return 0;
         }
-        ADD_FAILURE() << "nothing was thrown";
-        return 0;
+        return error->code();
     }
 };
 

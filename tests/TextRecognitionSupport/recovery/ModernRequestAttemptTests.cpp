@@ -29,11 +29,11 @@ using platform::vision::Language;
 using platform::vision::makeVNError;
 using platform::vision::RecognitionLevel;
 using platform::vision::RecognizeTextRequest;
-using testing::failureOf;
-using testing::summaries;
+using test::failureOf;
+using test::summaries;
 using Strings = std::vector<std::string>;
 
-class ModernRequestAttemptTest : public testing::RecoveryTest {
+class ModernRequestAttemptTest : public test::RecoveryTest {
 protected:
     RecognizeTextRequest request{recognizer};
 
@@ -60,8 +60,8 @@ TEST_P(ModernAttemptOrderTest, RunsTheNewerRequestThenRevision2OnTheOlderRequest
     const auto& row = GetParam();
     ScopedCapabilityProfile profile(CapabilityProfile{row.version});
     request.recognitionLevel = row.level;
-    recognizer->setComputeStageDevices(testing::stagesWithGPU());
-    recognizer->setFallbackOutcome(testing::computeFailure());
+    recognizer->setComputeStageDevices(test::stagesWithGPU());
+    recognizer->setFallbackOutcome(test::computeFailure());
 
     const auto failure = failureOf([&] { recognizeText(); });
 
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ModernAttemptOrderTest,
                                                      joined(kFastOnly, kRevision2WithoutGPUSwitch)}));
 
 TEST_F(ModernRequestAttemptTest, AGPUAttemptWithoutAGPUStageIsSkippedForTheCPU) {
-    recognizer->enqueueError(testing::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
     recognizer->enqueueLines({"on the cpu"});
 
     const auto result = recognizeText();
@@ -211,11 +211,11 @@ TEST_F(ModernRequestAttemptTest, AFallbackModelAsksForItsOwnFormOfThePreferredLa
 // --- Failures ---------------------------------------------------------------------------------
 
 TEST_F(ModernRequestAttemptTest, TheNewerRequestsFailureIsItsTypedErrorAndTheRevision2FailureVisionsOwn) {
-    recognizer->setFallbackOutcome(testing::computeFailure());
-    recognizer->enqueueError(testing::computeFailure());
-    recognizer->enqueueError(testing::computeFailure());
-    recognizer->enqueueError(testing::computeFailure());
-    recognizer->enqueueError(testing::computeFailure());
+    recognizer->setFallbackOutcome(test::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
+    recognizer->enqueueError(test::computeFailure());
     recognizer->enqueueError(makeVNError(platform::vision::VNErrorInvalidImage));
 
     const auto failure = failureOf([&] { recognizeText(); });
@@ -232,8 +232,8 @@ TEST_F(ModernRequestAttemptTest, TheNewerRequestsFailureIsItsTypedErrorAndTheRev
 
 TEST_F(ModernRequestAttemptTest, AFailedDeviceQueryOfTheNewerRequestSkipsTheBackend) {
     // The newer request reports no stages when it cannot tell; the older one throws.
-    recognizer->setComputeStageDevicesError(testing::computeFailure());
-    recognizer->setFallbackOutcome(testing::computeFailure());
+    recognizer->setComputeStageDevicesError(test::computeFailure());
+    recognizer->setFallbackOutcome(test::computeFailure());
 
     const auto failure = failureOf([&] { recognizeText(); });
 

@@ -1,6 +1,7 @@
 #include "TextRecognitionSupport/recovery/RecognitionActivity.h"
 #include "platform/foundation/CancellationError.h"
 #include "platform/foundation/WorkerPool.h"
+#include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,11 @@ TEST(RecognitionActivityTest, AnErrorEndsTheActivityAndReachesTheCallerUnchanged
         EXPECT_EQ(error.domain(), "Swift.CancellationError");
     }
     const auto original = platform::makeError("VNErrorDomain", 9);
-    try {
-        RecognitionActivity::run("Corvane text recognition", [&] { original->raise(); });
-        FAIL() << "no error";
-    } catch (const platform::Error& error) {
-        EXPECT_EQ(error.domain(), "VNErrorDomain");
-        EXPECT_EQ(error.code(), 9);
-    }
+    const auto error =
+        test::thrownError([&] { RecognitionActivity::run("Corvane text recognition", [&] { original->raise(); }); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->domain(), "VNErrorDomain");
+    EXPECT_EQ(error->code(), 9);
     EXPECT_EQ(ProcessActivity::activeCount(), before);
 }
 

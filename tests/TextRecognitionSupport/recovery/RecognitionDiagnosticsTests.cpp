@@ -8,9 +8,9 @@ namespace corvane {
 namespace {
 
 using Cache = RecognitionDiagnostics::E5RTCache;
-using testing::ScopedEnvironment;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using test::ScopedEnvironment;
+using test::TemporaryFolder;
+using test::writeFile;
 
 class InspectE5RTCache : public ::testing::Test {
 protected:

@@ -20,8 +20,8 @@ using TextRecognitionRecovery::Backend;
 class RecognitionTraceTest : public ::testing::Test {
 protected:
     platform::ManualClock clock{platform::Date{std::chrono::seconds(1'700'000'000)}, 500.0};
-    testing::TemporaryFolder folder;
-    testing::ScopedEnvironment caches{"XDG_CACHE_HOME", (folder / "Caches").string()};
+    test::TemporaryFolder folder;
+    test::ScopedEnvironment caches{"XDG_CACHE_HOME", (folder / "Caches").string()};
     platform::ScopedBundleOverride bundle{{"app.corvane.Corvane", "1.0"}};
 
     RecognitionTrace makeTrace(std::optional<std::span<const std::uint8_t>> image = std::nullopt) {
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(RecognitionTraceTest, StartsWithAFreshIncidentAndTheImageDimensions) {
-    const auto png = testing::encodedImage(1280, 720, "png");
+    const auto png = test::encodedImage(1280, 720, "png");
     auto trace = makeTrace(png);
     EXPECT_TRUE(std::regex_match(trace.incidentID,
                                  std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
@@ -67,7 +67,7 @@ TEST_F(RecognitionTraceTest, AnAttemptMovesThroughItsStates) {
     EXPECT_EQ(trace.attempts.back().phase, "recognition");
 
     clock.advance(0.2579);
-    trace.recordFailure(*testing::describedError("VNErrorDomain", 9, "e5rt (Code: 4)"));
+    trace.recordFailure(*test::describedError("VNErrorDomain", 9, "e5rt (Code: 4)"));
     EXPECT_EQ(trace.attempts.back().state, "E") << "a failure keeps the phase it failed in";
     EXPECT_EQ(trace.attempts.back().elapsedMilliseconds, 257);
     ASSERT_EQ(trace.attempts.back().errors.size(), 1U);
@@ -131,7 +131,7 @@ TEST_F(RecognitionTraceTest, MakeDiagnosticsCopiesTheRunAndClassifiesTheError) {
     EXPECT_EQ(clean.e5rtCache, RecognitionDiagnostics::E5RTCache{RecognitionDiagnostics::E5RTCache::notFound{}});
 
     std::filesystem::create_directories(folder / "Caches" / "app.corvane.Corvane" / "com.apple.e5rt.e5bundlecache");
-    auto failed = trace.makeDiagnostics(testing::chain({{"VNErrorDomain", 3}, {"NSCocoaErrorDomain", 260}}).get());
+    auto failed = trace.makeDiagnostics(test::chain({{"VNErrorDomain", 3}, {"NSCocoaErrorDomain", 260}}).get());
     EXPECT_EQ(failed.category, "03");
     ASSERT_EQ(failed.finalErrors.size(), 2U);
     EXPECT_EQ(failed.finalErrors[1].domain, "NSCocoaErrorDomain");
@@ -162,7 +162,7 @@ TEST_F(RecognitionTraceTest, DiagnosticsCarryNoPathHostUserOrRawErrorText) {
 
     auto trace = makeTrace();
     trace.beginAttempt(Backend::cpu);
-    auto error = testing::describedError("VNErrorDomain", 9,
+    auto error = test::describedError("VNErrorDomain", 9,
                                          "failed reading " + secretPath + " on " + host + " for " +
                                              (user ? user->pw_name : "someone") + " (e5rt raw message)",
                                          platform::posixError(EACCES));

@@ -10,6 +10,7 @@
 #include "platform/vision/VNImageRequestHandler.h"
 #include "platform/vision/VisionError.h"
 #include "tests/TextRecognitionSupport/recovery/RecoveryFixtures.h"
+#include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ private:
     }
 };
 
-class RecognitionWithRecoveryTest : public testing::RecoveryTest {
+class RecognitionWithRecoveryTest : public test::RecoveryTest {
 protected:
     ScriptedAttempts attempts;
     VNRecognizeTextRequest legacyRequest{recognizer};
@@ -177,7 +178,7 @@ class AttemptOrderTest : public RecognitionWithRecoveryTest, public ::testing::W
 TEST_P(AttemptOrderTest, TriesEveryModelOnEachOfItsBackendsInOrder) {
     const auto& row = GetParam();
     ScopedCapabilityProfile profile(CapabilityProfile{row.version});
-    if (row.withGPU) recognizer->setComputeStageDevices(testing::stagesWithGPU());
+    if (row.withGPU) recognizer->setComputeStageDevices(test::stagesWithGPU());
     recognizer->setFallbackOutcome(makeVNError(platform::vision::VNErrorInternalError, "recoverable"));
     legacyRequest.recognitionLevel = row.level;
     legacyRequest.revision = row.revision;
@@ -377,7 +378,7 @@ TEST_F(RecognitionWithRecoveryTest, ALanguageSkipEndsTheModelAndABackendSkipOnly
 
 TEST_F(RecognitionWithRecoveryTest, ARecoverablePriorErrorIsRecordedAndPrimaryStartsOnTheGpu) {
     platform::LogCapture log;
-    recognizer->setComputeStageDevices(testing::stagesWithGPU());
+    recognizer->setComputeStageDevices(test::stagesWithGPU());
     recognizer->enqueueLines({"after VisionKit"});
 
     const auto result = recognizeLegacy(makeVNError(platform::vision::VNErrorInternalError, "VisionKit failed"));
@@ -412,14 +413,12 @@ TEST_F(RecognitionWithRecoveryTest, ACancelledPriorErrorIsThrownUnchanged) {
     std::stop_source stopped;
     stopped.request_stop();
     EXPECT_THROW(recognizeLegacy(std::make_shared<platform::CancellationError>()), platform::CancellationError);
-    try {
-        // A prior cancellation wins over the task's own: nothing is checked before it.
-        recognizeLegacy(makeVNError(platform::vision::VNErrorRequestCancelled), stopped.get_token());
-        ADD_FAILURE() << "nothing was thrown";
-    } catch (const platform::Error& error) {
-        EXPECT_EQ(error.domain(), platform::VNErrorDomain);
-        EXPECT_EQ(error.code(), platform::vision::VNErrorRequestCancelled);
-    }
+    // A prior cancellation wins over the task's own: nothing is checked before it.
+    const auto error = test::thrownError(
+        [&] { recognizeLegacy(makeVNError(platform::vision::VNErrorRequestCancelled), stopped.get_token()); });
+    ASSERT_TRUE(error) << "nothing was thrown";
+    EXPECT_EQ(error->domain(), platform::VNErrorDomain);
+    EXPECT_EQ(error->code(), platform::vision::VNErrorRequestCancelled);
     EXPECT_TRUE(attempts.calls.empty());
 }
 
@@ -510,7 +509,7 @@ TEST_F(RecognitionWithRecoveryTest, TheNewerEntryDescribesItsRequestAndPassesMin
 }
 
 TEST_F(RecognitionWithRecoveryTest, TheCallersRequestIsNeverChanged) {
-    recognizer->setComputeStageDevices(testing::stagesWithGPU());
+    recognizer->setComputeStageDevices(test::stagesWithGPU());
     recognizer->setFallbackOutcome(makeVNError(platform::vision::VNErrorInternalError));
     const auto before = legacyRequest.configuration();
     (void)failureOf([&] { recognizeLegacy(); });

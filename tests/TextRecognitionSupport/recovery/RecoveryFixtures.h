@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Bundle.h"
-#include "platform/vision/FakeRecognizer.h"
+#include "platform/vision/fake/FakeRecognizer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A recovery run with a scripted recognizer, whose records inspect a model-cache folder
 // inside a temporary folder rather than the user's.
@@ -34,4 +34,4 @@ inline platform::vision::ComputeStageDevices stagesWithGPU() {
             {ComputeStage::postProcessing, {ComputeDevice::cpu()}}};
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -18,7 +18,7 @@ using platform::vision::RecognitionLevel;
 using platform::vision::RecognizeTextRequest;
 using platform::vision::VNRecognizeTextRequest;
 
-class RequestCopyTest : public testing::RecoveryTest {
+class RequestCopyTest : public test::RecoveryTest {
 protected:
     VNRecognizeTextRequest configuredLegacyRequest() {
         VNRecognizeTextRequest request(recognizer);

@@ -8,7 +8,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 const ErrorDetails vnError = details("VNErrorDomain", 9);
 const ErrorDetails e5rt13 = details("VNErrorDomain", 9, "e5rt", 13);

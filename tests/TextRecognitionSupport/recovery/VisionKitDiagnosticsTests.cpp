@@ -14,7 +14,7 @@
 namespace corvane::TextRecognitionRecovery {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 using platform::ErrorPtr;
 
 // Every record made here lists a cache folder; keep it in a folder of the test's own.

@@ -11,10 +11,10 @@
 
 #include <future>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
-using corvane::testing::processEventsUntil;
+using corvane::test::processEventsUntil;
 
 // What the accessibility bus launcher answers on the session bus.
 class FakeAccessibilityStatus : public QObject {
@@ -98,6 +98,6 @@ TEST(AtSpiScreenReaderStatus, IsFalseWithoutABus) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::desktop
 
 #include "AtSpiScreenReaderStatusTests.moc"

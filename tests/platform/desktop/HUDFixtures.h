@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // The HUD windows open now.
-inline QList<platform::HUDWindow*> openHUDWindows() {
-    QList<platform::HUDWindow*> windows;
+inline QList<platform::desktop::HUDWindow*> openHUDWindows() {
+    QList<platform::desktop::HUDWindow*> windows;
     for (auto* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<platform::HUDWindow*>(widget)) windows.append(window);
+        if (auto* window = qobject_cast<platform::desktop::HUDWindow*>(widget)) windows.append(window);
     }
     return windows;
 }
@@ -27,4 +27,4 @@ protected:
     }
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -13,13 +13,13 @@
 
 #include <ostream>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-using corvane::testing::HUDTest;
-using corvane::testing::openHUDWindows;
-using corvane::testing::processEventsUntil;
+using corvane::test::HUDTest;
+using corvane::test::openHUDWindows;
+using corvane::test::processEventsUntil;
 
 HUDOptions options(const QString& label = QStringLiteral("Copied to Clipboard"),
                    const QString& emoji = QStringLiteral("👍")) {
@@ -224,4 +224,4 @@ TEST(HUDStackInsets, KeepTheLabelAndEmojiOfAStandardHUDInsideTheView) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::desktop

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
-using corvane::testing::ScopedEnvironment;
+using corvane::test::ScopedEnvironment;
 using Value = std::optional<std::string>;
 
 struct EnvironmentCase {
@@ -51,4 +51,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::desktop

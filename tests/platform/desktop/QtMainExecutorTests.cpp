@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-using corvane::testing::processEventsUntil;
+using corvane::test::processEventsUntil;
 
 TEST(QtMainExecutor, RunsWorkPostedFromAnyThreadOnTheMainThreadInOrder) {
     QtMainExecutor executor;
@@ -61,4 +61,4 @@ TEST(QtMainExecutor, TimersFireOnTheMainThreadUntilCancelled) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::desktop

@@ -8,7 +8,7 @@
 
 #include <future>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 TEST(ScreenDisplayCounts, CountTheApplicationsScreensAndCanBeReadFromAnyThread) {
@@ -31,4 +31,4 @@ TEST(MainScreen, IsThePrimaryScreensGeometry) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::desktop

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 struct RateCase {
@@ -51,4 +51,4 @@ TEST(QtSpeechSynthesizer, WithoutAnEngineItSpeaksNothingAndSaysSoOnce) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::desktop

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 struct ReadingCase {
@@ -95,4 +95,4 @@ TEST(UserDefaults, ManyThreadsShareOneStore) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::desktop

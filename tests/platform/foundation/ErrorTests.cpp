@@ -13,8 +13,8 @@
 namespace platform {
 namespace {
 
-using corvane::testing::chain;
-using corvane::testing::MutableError;
+using corvane::test::chain;
+using corvane::test::MutableError;
 
 TEST(Error, DescribesItselfWithItsOwnTextOrTheGenericSentence) {
     Error plain("SomeDomain", 42);

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-using corvane::testing::ScopedEnvironment;
+using corvane::test::ScopedEnvironment;
 
 struct FolderCase {
     const char* name;

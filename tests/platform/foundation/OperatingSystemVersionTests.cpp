@@ -8,8 +8,8 @@
 namespace platform {
 namespace {
 
-using corvane::testing::TemporaryFolder;
-using corvane::testing::writeFile;
+using corvane::test::TemporaryFolder;
+using corvane::test::writeFile;
 
 TEST(OperatingSystemVersion, ReadsThePrettyNameOfOsRelease) {
     TemporaryFolder folder;

@@ -6,7 +6,7 @@
 namespace platform::vision {
 namespace {
 
-using corvane::testing::encodedImage;
+using corvane::test::encodedImage;
 
 TEST(ImageProperties, ReadsThePixelSizeOfEncodedImages) {
     for (const char* format : {"png", "jpeg", "tiff", "bmp"}) {

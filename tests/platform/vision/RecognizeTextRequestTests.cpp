@@ -1,8 +1,9 @@
 #include "platform/foundation/CancellationError.h"
-#include "platform/vision/FakeRecognizer.h"
+#include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/RecognizeTextRequest.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/VisionError.h"
+#include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,10 @@ TEST_F(RecognizeTextRequestTest, ACancelledTaskAndOtherDomainsPassUnchanged) {
     EXPECT_THROW((void)request.perform(kImage, stop.get_token()), CancellationError);
 
     recognizer->enqueueError(makeError(std::string(NSCocoaErrorDomain), 260));
-    try {
-        (void)request.perform(kImage);
-        ADD_FAILURE() << "perform succeeded";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.domain(), NSCocoaErrorDomain);
-        EXPECT_EQ(error.code(), 260);
-    }
+    const auto error = corvane::test::thrownError([&] { (void)request.perform(kImage); });
+    ASSERT_TRUE(error) << "perform succeeded";
+    EXPECT_EQ(error->domain(), NSCocoaErrorDomain);
+    EXPECT_EQ(error->code(), 260);
 }
 
 TEST_F(RecognizeTextRequestTest, ListsLanguagesAndDevicesAndGivesNothingWhenTheRecognizerCannotTell) {

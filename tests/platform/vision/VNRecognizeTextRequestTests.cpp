@@ -1,7 +1,8 @@
-#include "platform/vision/FakeRecognizer.h"
+#include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/VNImageRequestHandler.h"
 #include "platform/vision/VNRecognizeTextRequest.h"
+#include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,13 @@ protected:
     }
 
     static std::int64_t codeOfFailedPerform(VNRecognizeTextRequest& request) {
-        try {
-            VNImageRequestHandler(kImage).perform(request);
-        } catch (const Error& error) {
-            EXPECT_EQ(error.domain(), VNErrorDomain);
-            return error.code();
+        const auto error = corvane::test::thrownError([&] { VNImageRequestHandler(kImage).perform(request); });
+        if (!error) {
+            ADD_FAILURE() << "perform succeeded";
+            return 0;
         }
-        ADD_FAILURE() << "perform succeeded";
-        return 0;
+        EXPECT_EQ(error->domain(), VNErrorDomain);
+        return error->code();
     }
 };
 
@@ -154,13 +154,10 @@ TEST_F(VNRecognizeTextRequestTest, AsksTheRecognizerForLanguagesOfItsRevisionAnd
 TEST(DefaultRecognizer, ARequestMadeBeforeTheApplicationSetsOneFailsInTheOrdinaryWay) {
     VNRecognizeTextRequest request;
     EXPECT_TRUE(request.supportedRevisions().empty());
-    try {
-        (void)request.supportedRecognitionLanguages();
-        ADD_FAILURE() << "languages were listed";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.domain(), VNErrorDomain);
-        EXPECT_EQ(error.code(), VNErrorUnsupportedRequest);
-    }
+    const auto error = corvane::test::thrownError([&] { (void)request.supportedRecognitionLanguages(); });
+    ASSERT_TRUE(error) << "languages were listed";
+    EXPECT_EQ(error->domain(), VNErrorDomain);
+    EXPECT_EQ(error->code(), VNErrorUnsupportedRequest);
     EXPECT_THROW(VNImageRequestHandler(kImage).perform(request), Error);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vision/RecognizedTextObservation.h"
-#include "tests/support/ScreenTextImage.h"
+#include "tests/support/screentext/ScreenTextImage.h"
 
 #include <string>
 #include <vector>
@@ -15,17 +15,17 @@ inline const std::vector<std::string> kScreenLines{
     "Settings saved. Restart the application to apply changes.",
 };
 
-inline corvane::testing::ScreenTextImage screenText(
+inline corvane::test::ScreenTextImage screenText(
     const std::vector<std::string>& lines, int pixelSize, bool dark,
-    const std::filesystem::path& font = corvane::testing::dejaVuSans()) {
-    corvane::testing::ScreenTextStyle style;
+    const std::filesystem::path& font = corvane::test::dejaVuSans()) {
+    corvane::test::ScreenTextStyle style;
     style.font = font;
     style.pixelSize = pixelSize;
     if (dark) {
         style.foreground = 0xd4d4d4;
         style.background = 0x1e1e1e;
     }
-    return corvane::testing::renderScreenText(lines, style);
+    return corvane::test::renderScreenText(lines, style);
 }
 
 inline std::vector<std::string> lineTexts(const std::vector<RecognizedTextObservation>& observations) {

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/vision/VNError.h"
-#include "tests/support/ScreenTextImage.h"
+#include "tests/support/screentext/ScreenTextImage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace platform::vision {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 const std::vector<std::string> kSample{"Settings saved. Restart to apply changes.", "Open Recent > report-2024.pdf"};
 

@@ -26,11 +26,11 @@ TEST(TesseractImageAnalyzer, ReadsAChineseLineWithEnglishInIt) {
     auto pool = makeEnginePool();
     TesseractImageAnalyzer analyzer(pool);
     const auto image = samples::screenText({"欢迎使用文字识别", "设置已保存 Corvane 2.0"}, 20, false,
-                                           corvane::testing::wenQuanYiMicroHei());
+                                           corvane::test::wenQuanYiMicroHei());
     EXPECT_EQ(withoutSpaces(analyzer.analyze(image.png, {"zh-Hans", "en-US"}, {})),
               "欢迎使用文字识别\n设置已保存Corvane2.0");
     EXPECT_EQ(pool->loadCount(), 1U);
-    EXPECT_EQ(analyzer.analyze(corvane::testing::plainImage(200, 50, 0xffffff), {"zh-Hans"}, {}), "");
+    EXPECT_EQ(analyzer.analyze(corvane::test::plainImage(200, 50, 0xffffff), {"zh-Hans"}, {}), "");
 
     std::stop_source stop;
     stop.request_stop();

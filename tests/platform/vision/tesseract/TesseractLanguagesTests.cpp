@@ -8,8 +8,8 @@
 namespace platform::vision {
 namespace {
 
-using corvane::testing::TemporaryFolder;
-using corvane::testing::writeFile;
+using corvane::test::TemporaryFolder;
+using corvane::test::writeFile;
 using ::testing::ElementsAre;
 
 std::vector<std::string> identifiers(const std::vector<TesseractLanguage>& languages) {

@@ -22,10 +22,10 @@
 namespace platform::vision {
 namespace {
 
-using corvane::testing::PixelBox;
-using corvane::testing::ScopedEnvironment;
-using corvane::testing::TemporaryFolder;
-using corvane::testing::writeFile;
+using corvane::test::PixelBox;
+using corvane::test::ScopedEnvironment;
+using corvane::test::TemporaryFolder;
+using corvane::test::writeFile;
 using samples::kScreenLines;
 using samples::lineTexts;
 using samples::screenText;
@@ -100,19 +100,19 @@ TEST(TesseractRecognizer, ReadsTheTextOfADarkPanelBesideALightOne) {
         pixRasterop(canvas.get(), x, y, panel->width, panel->height, PIX_SRC, colour.get(), 0, 0);
     }
     TesseractRecognizer recognizer;
-    const auto lines = recognizer.recognize(corvane::testing::encodePix(canvas.get()), english(), {});
+    const auto lines = recognizer.recognize(corvane::test::encodePix(canvas.get()), english(), {});
     EXPECT_THAT(lineTexts(lines), UnorderedElementsAreArray(kScreenLines));
 }
 
 TEST(TesseractRecognizer, ReadsATightCropAndFindsNothingInABlankOne) {
     TesseractRecognizer recognizer;
-    corvane::testing::ScreenTextStyle style;
-    style.font = corvane::testing::liberationSans();
+    corvane::test::ScreenTextStyle style;
+    style.font = corvane::test::liberationSans();
     style.margin = 0;
-    const auto tight = corvane::testing::renderScreenText({"Downloads: 3 of 7 files completed"}, style);
+    const auto tight = corvane::test::renderScreenText({"Downloads: 3 of 7 files completed"}, style);
     EXPECT_THAT(lineTexts(recognizer.recognize(tight.png, english(), {})),
                 ElementsAreArray({"Downloads: 3 of 7 files completed"}));
-    EXPECT_TRUE(recognizer.recognize(corvane::testing::plainImage(400, 60, 0xffffff), english(), {}).empty());
+    EXPECT_TRUE(recognizer.recognize(corvane::test::plainImage(400, 60, 0xffffff), english(), {}).empty());
 }
 
 TEST(TesseractRecognizer, EveryModelLevelAndDeviceReadsTheSameLines) {
@@ -224,12 +224,14 @@ TEST(TesseractRecognizer, RefusesWhatItCannotDoBeforeLoadingAnything) {
          },
          image.png, VNErrorInvalidArgument},
     };
-    for (const auto& [name, change, data, expected] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
         auto configuration = english();
-        change(configuration);
-        EXPECT_EQ(visionErrorCode([&] { recognizer->recognize(data, configuration, {}); }), expected);
-        EXPECT_EQ(visionErrorCode([&] { performRecognition(*recognizer, data, configuration, {}); }), expected);
+        testCase.change(configuration);
+        const auto& data = testCase.data;
+        EXPECT_EQ(visionErrorCode([&] { recognizer->recognize(data, configuration, {}); }), testCase.expected);
+        EXPECT_EQ(visionErrorCode([&] { performRecognition(*recognizer, data, configuration, {}); }),
+                  testCase.expected);
     }
     EXPECT_EQ(recognizer->engineLoadCount(), 0U);
 

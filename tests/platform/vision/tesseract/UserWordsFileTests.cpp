@@ -12,8 +12,8 @@
 namespace platform::vision {
 namespace {
 
-using corvane::testing::ScopedEnvironment;
-using corvane::testing::TemporaryFolder;
+using corvane::test::ScopedEnvironment;
+using corvane::test::TemporaryFolder;
 
 mode_t permissions(const std::filesystem::path& path) {
     struct stat status {};

@@ -3,7 +3,8 @@
 #include "platform/foundation/Error.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/PixPtr.h"
-#include "tests/support/ScreenTextImage.h"
+#include "tests/support/screentext/ScreenTextImage.h"
+#include "tests/support/ThrownError.h"
 
 #define ZX_USE_UTF8 1
 #include <ZXing/BitMatrix.h>
@@ -46,7 +47,7 @@ std::vector<std::uint8_t> pictureOf(const std::vector<Placed>& codes, int width,
             }
         }
     }
-    return corvane::testing::encodePix(pix.get());
+    return corvane::test::encodePix(pix.get());
 }
 
 std::vector<std::optional<std::string>> payloads(const std::vector<BarcodeObservation>& observations) {
@@ -84,18 +85,16 @@ TEST(ZXingBarcodeDetector, ACodeOfBinaryDataHasNoPayloadString) {
 
 TEST(ZXingBarcodeDetector, FindsNothingInTextAndRefusesWhatIsNoImage) {
     ZXingBarcodeDetector detector;
-    corvane::testing::ScreenTextStyle style;
-    style.font = corvane::testing::dejaVuSans();
-    EXPECT_TRUE(detector.detectBarcodes(corvane::testing::renderScreenText({"No code here"}, style).png).empty());
+    corvane::test::ScreenTextStyle style;
+    style.font = corvane::test::dejaVuSans();
+    EXPECT_TRUE(detector.detectBarcodes(corvane::test::renderScreenText({"No code here"}, style).png).empty());
 
     const std::string text = "not an image";
-    try {
-        detector.detectBarcodes(std::vector<std::uint8_t>(text.begin(), text.end()));
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.domain(), VNErrorDomain);
-        EXPECT_EQ(error.code(), VNErrorInvalidImage);
-    }
+    const auto error = corvane::test::thrownError(
+        [&] { detector.detectBarcodes(std::vector<std::uint8_t>(text.begin(), text.end())); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->domain(), VNErrorDomain);
+    EXPECT_EQ(error->code(), VNErrorInvalidImage);
 }
 
 }  // namespace

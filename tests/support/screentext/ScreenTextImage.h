@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
@@ -56,4 +56,4 @@ std::vector<std::uint8_t> plainImage(int width, int height, Rgb colour);
 // Encodes a Leptonica image in one of its file formats (PNG unless told otherwise).
 std::vector<std::uint8_t> encodePix(PIX* pix, int format = IFF_PNG);
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -1,4 +1,4 @@
-#include "tests/support/ScreenTextImage.h"
+#include "tests/support/screentext/ScreenTextImage.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace {
 
 const std::filesystem::path kFonts = "/usr/share/fonts/truetype";
@@ -181,4 +181,4 @@ std::vector<std::uint8_t> plainImage(int width, int height, Rgb colour) {
     return encodePix(pix.get());
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -1,4 +1,4 @@
-#include "platform/vision/FakeRecognizer.h"
+#include "platform/vision/fake/FakeRecognizer.h"
 
 namespace platform::vision {
 

@@ -1,0 +1,187 @@
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Error.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/ThrownError.h"
+#include "tests/support/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::test::runUnprivileged;
+using corvane::test::TemporaryFolder;
+using corvane::test::thrownError;
+using corvane::test::writeFile;
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return 0;
+    return status.st_mode & 07777;
+}
+
+std::string contentsOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "ok", or the domain and code of the error the write threw (as text, so that it can come
+// back from an unprivileged child).
+std::string outcomeOf(const fs::path& file, std::string_view contents, mode_t mode = 0600) {
+    const auto error = thrownError([&] { writeFileAtomically(file, contents, mode); });
+    return error ? error->domain() + " " + std::to_string(error->code()) : "ok";
+}
+
+std::string posix(int code) { return "NSPOSIXErrorDomain " + std::to_string(code); }
+
+TEST(AtomicFile, WritesTheContentsAtTheModeWhateverTheUmask) {
+    TemporaryFolder folder;
+    const auto file = folder / "settings.conf";
+    const std::string contents("binary\0and\ntext", 15);
+    for (const mode_t umask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+        for (const mode_t mode : {mode_t{0600}, mode_t{0644}}) {
+            const mode_t previous = ::umask(umask);
+            EXPECT_EQ(outcomeOf(file, contents, mode), "ok");
+            ::umask(previous);
+            EXPECT_EQ(modeOf(file), mode) << std::oct << umask << " " << mode;
+            EXPECT_EQ(contentsOf(file), contents);
+        }
+    }
+    EXPECT_EQ(outcomeOf(file, ""), "ok");
+    EXPECT_EQ(contentsOf(file), "");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"settings.conf"});
+}
+
+TEST(AtomicFile, ReplacesTheFileInsteadOfWritingIntoIt) {
+    TemporaryFolder folder;
+    const auto file = folder / "settings.conf";
+    writeFile(file, "old contents");
+    // A second name for the old file: a write into it would show there too.
+    fs::create_hard_link(file, folder / "old.conf");
+    EXPECT_EQ(outcomeOf(file, "new"), "ok");
+    EXPECT_EQ(contentsOf(file), "new");
+    EXPECT_EQ(contentsOf(folder / "old.conf"), "old contents");
+}
+
+TEST(AtomicFile, AReaderAlwaysSeesOneWholeVersion) {
+    TemporaryFolder folder;
+    const auto file = folder / "settings.conf";
+    const std::string longer(1 << 20, 'a');
+    const std::string shorter(300000, 'b');
+    ASSERT_EQ(outcomeOf(file, shorter), "ok");
+    std::atomic<bool> writing{true};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (writing) {
+            const auto seen = contentsOf(file);
+            if (seen != longer && seen != shorter) ++torn;
+        }
+    });
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(outcomeOf(file, i % 2 == 0 ? longer : shorter), "ok");
+    writing = false;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"settings.conf"});
+}
+
+struct InTheWay {
+    const char* name;
+    void (*make)(const fs::path& file);
+    int error;
+};
+
+void PrintTo(const InTheWay& c, std::ostream* os) { *os << c.name; }
+
+class ThingsInTheWay : public ::testing::TestWithParam<InTheWay> {};
+
+// Everything in `folder`, with link targets and file contents.
+std::string describe(const fs::path& folder) {
+    std::string text;
+    for (const auto& name : namesIn(folder)) {
+        const auto path = folder / name;
+        text += name + " " + std::to_string(modeOf(path));
+        if (fs::is_symlink(path)) text += " -> " + fs::read_symlink(path).string();
+        else if (fs::is_regular_file(path)) text += " = " + contentsOf(path);
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_P(ThingsInTheWay, AreNeitherFollowedNorReplaced) {
+    TemporaryFolder folder;
+    const auto file = folder / "settings.conf";
+    writeFile(folder / "target.conf", "the target");
+    GetParam().make(file);
+    const auto before = describe(folder.path());
+    EXPECT_EQ(outcomeOf(file, "new"), posix(GetParam().error));
+    EXPECT_EQ(describe(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ThingsInTheWay,
+    ::testing::Values(
+        InTheWay{"LinkToARegularFile",
+                 [](const fs::path& file) { fs::create_symlink(file.parent_path() / "target.conf", file); }, ELOOP},
+        InTheWay{"DanglingLink", [](const fs::path& file) { fs::create_symlink(file.parent_path() / "none", file); },
+                 ELOOP},
+        InTheWay{"LinkToItself", [](const fs::path& file) { fs::create_symlink(file, file); }, ELOOP},
+        InTheWay{"Folder", [](const fs::path& file) { fs::create_directory(file); }, EISDIR},
+        InTheWay{"Fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, EEXIST},
+        InTheWay{"FileWithoutWritePermission",
+                 [](const fs::path& file) {
+                     writeFile(file, "read only");
+                     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+                 },
+                 EACCES}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(AtomicFile, AMissingFolderIsAnError) {
+    TemporaryFolder folder;
+    EXPECT_EQ(outcomeOf(folder / "missing" / "settings.conf", "x"), posix(ENOENT));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(AtomicFile, WithoutPermissionNothingIsReplacedOrLeftBehind) {
+    TemporaryFolder folder;
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
+    const auto writable = folder / "writable";
+    const auto readOnly = folder / "read-only";
+    fs::create_directories(writable);
+    fs::create_directories(readOnly);
+    fs::permissions(writable, fs::perms::all);
+    writeFile(writable / "root.conf", "root's");
+    writeFile(readOnly / "settings.conf", "kept");
+    fs::permissions(readOnly, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const auto result = runUnprivileged([&] {
+        return outcomeOf(writable / "root.conf", "new") + "|" + outcomeOf(readOnly / "settings.conf", "new") + "|" +
+               outcomeOf(readOnly / "new.conf", "new") + "|" + outcomeOf(writable / "mine.conf", "mine");
+    });
+    EXPECT_EQ(result, posix(EACCES) + "|" + posix(EACCES) + "|" + posix(EACCES) + "|ok");
+    EXPECT_EQ(contentsOf(writable / "root.conf"), "root's");
+    EXPECT_EQ(contentsOf(readOnly / "settings.conf"), "kept");
+    EXPECT_EQ(namesIn(writable), (std::vector<std::string>{"mine.conf", "root.conf"}));
+    EXPECT_EQ(namesIn(readOnly), std::vector<std::string>{"settings.conf"});
+}
+
+}  // namespace
+}  // namespace platform
