@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane::test {
 
@@ -24,6 +25,12 @@ private:
 
 // Writes `contents` to `path`, creating missing parent folders.
 void writeFile(const std::filesystem::path& path, const std::string& contents);
+// The bytes of the file at `path`; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+// The permission bits of `path` itself (a link is not followed); 0 when it is missing.
+unsigned fileMode(const std::filesystem::path& path);
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 // Sets (or, with nullopt, unsets) an environment variable for the lifetime of the object.
 class ScopedEnvironment {

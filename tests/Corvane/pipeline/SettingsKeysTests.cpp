@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -196,12 +194,9 @@ TEST_F(SettingsInAFreshProcess, RegisteredDefaultsNeverReachTheSettingsFile) {
                 const bool defaults =
                     SettingsKeys::lineSettings().value() && SettingsKeys::ttsSpeedRate().value() == 180;
                 SettingsKeys::keepHistoryKey().set(true);
-                std::ifstream in(file);
-                std::stringstream text;
-                text << in.rdbuf();
-                passed = defaults && text.str().find("keepHistoryKey=true") != std::string::npos &&
-                         text.str().find("LineSettings") == std::string::npos &&
-                         text.str().find("ttsSpeedRate") == std::string::npos;
+                const std::string text = corvane::test::readFile(file);
+                passed = defaults && text.find("keepHistoryKey=true") != std::string::npos &&
+                         text.find("LineSettings") == std::string::npos && text.find("ttsSpeedRate") == std::string::npos;
                 platform::desktop::UserDefaults::setStandard(std::make_shared<InMemoryUserDefaults>());
             }
             exitWith(passed);

@@ -11,10 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -27,32 +25,15 @@ namespace fs = std::filesystem;
 using corvane::test::runUnprivileged;
 using corvane::test::ScopedEnvironment;
 using corvane::test::TemporaryFolder;
+using corvane::test::fileMode;
+using corvane::test::namesIn;
+using corvane::test::readFile;
 using corvane::test::writeFile;
 
 // 2026-12-17T09:15:00Z
 const Date kNow{std::chrono::seconds(1797498900)};
 const std::string kAsideName = "app.test.Corvane.conf.damaged-20261217T091500Z";
 const std::string kSecret = "secret clipboard text";
-
-mode_t modeOf(const fs::path& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) return 0;
-    return status.st_mode & 07777;
-}
-
-std::string contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::size_t copiesAsideIn(const fs::path& folder) {
     const auto names = namesIn(folder);
@@ -67,11 +48,11 @@ void describeInto(const fs::path& folder, const fs::path& root, std::vector<std:
     for (const auto& entry : fs::directory_iterator(folder)) {
         const auto& path = entry.path();
         const auto type = fs::symlink_status(path).type();
-        std::string line = path.lexically_relative(root).string() + " " + std::to_string(modeOf(path));
+        std::string line = path.lexically_relative(root).string() + " " + std::to_string(fileMode(path));
         if (type == fs::file_type::symlink) {
             line += " -> " + fs::read_symlink(path).string();
         } else if (type == fs::file_type::regular) {
-            line += " = " + contentsOf(path);
+            line += " = " + readFile(path);
         } else if (type == fs::file_type::directory) {
             describeInto(path, root, lines);
         }
@@ -144,11 +125,11 @@ TEST_F(SettingsFileStore, FileAndNewFoldersArePrivateWhateverTheUmask) {
     {
         SettingsFileUserDefaults defaults(deepFile, clock);
         defaults.set("clipboardKey", std::string("recognized text"));
-        EXPECT_EQ(modeOf(deepFile), 0600u);
-        EXPECT_EQ(modeOf(config), 0700u);
-        EXPECT_EQ(modeOf(config / "deeper"), 0700u);
+        EXPECT_EQ(fileMode(deepFile), 0600u);
+        EXPECT_EQ(fileMode(config), 0700u);
+        EXPECT_EQ(fileMode(config / "deeper"), 0700u);
         defaults.set("clipboardKey", std::string("more text"));
-        EXPECT_EQ(modeOf(deepFile), 0600u);
+        EXPECT_EQ(fileMode(deepFile), 0600u);
     }
     ::umask(previous);
 }
@@ -160,7 +141,7 @@ TEST_F(SettingsFileStore, AnExistingFileIsMadePrivateAndRead) {
         ASSERT_EQ(::chmod(file.c_str(), before), 0);
         SettingsFileUserDefaults defaults(file, clock);
         // A file the user made read-only stays so.
-        EXPECT_EQ(modeOf(file), after) << before;
+        EXPECT_EQ(fileMode(file), after) << before;
         EXPECT_EQ(defaults.boolValue("LineSettings"), false);
         EXPECT_EQ(defaults.integerValue("ttsSpeedRate"), 200);
         fs::remove(file);
@@ -172,8 +153,8 @@ TEST_F(SettingsFileStore, ADeletedFileComesBackPrivate) {
     defaults.set("keepHistoryKey", true);
     fs::remove(file);
     defaults.set("clipboardKey", std::string("secret"));
-    EXPECT_EQ(modeOf(file), 0600u);
-    EXPECT_NE(contentsOf(file).find("secret"), std::string::npos);
+    EXPECT_EQ(fileMode(file), 0600u);
+    EXPECT_NE(readFile(file).find("secret"), std::string::npos);
 }
 
 const std::vector<std::string>& trickyTexts() {
@@ -368,8 +349,8 @@ TEST_P(HostileFiles, AreKeptAsideWholeAndWhatCanBeReadIsRead) {
             }
         }
     }
-    EXPECT_EQ(contentsOf(folder / kAsideName), hostile.contents);
-    EXPECT_EQ(modeOf(folder / kAsideName), 0600u);
+    EXPECT_EQ(readFile(folder / kAsideName), hostile.contents);
+    EXPECT_EQ(fileMode(folder / kAsideName), 0600u);
     EXPECT_TRUE(loggedAnError(logs));
     EXPECT_TRUE(loggedText(logs, kAsideName));
     EXPECT_FALSE(loggedText(logs, kSecret));
@@ -384,7 +365,7 @@ TEST_P(HostileFiles, AreKeptAsideWholeAndWhatCanBeReadIsRead) {
     for (const auto& [key, value] : hostile.readable) EXPECT_EQ(again.stringValue(key), value) << key;
     EXPECT_EQ(again.boolValue("isFirstTimeLaunch"), false);
     EXPECT_EQ(copiesAsideIn(folder.path()), 1u);
-    EXPECT_EQ(contentsOf(folder / kAsideName), hostile.contents);
+    EXPECT_EQ(readFile(folder / kAsideName), hostile.contents);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -404,9 +385,9 @@ TEST_F(SettingsFileStore, DamagedFilesInTheSameSecondAreAllKept) {
         writeFile(file, contents);
         SettingsFileUserDefaults defaults(file, clock);
     }
-    EXPECT_EQ(contentsOf(config / kAsideName), damaged[0]);
-    EXPECT_EQ(contentsOf(config / (kAsideName + "-2")), damaged[1]);
-    EXPECT_EQ(contentsOf(config / (kAsideName + "-3")), damaged[2]);
+    EXPECT_EQ(readFile(config / kAsideName), damaged[0]);
+    EXPECT_EQ(readFile(config / (kAsideName + "-2")), damaged[1]);
+    EXPECT_EQ(readFile(config / (kAsideName + "-3")), damaged[2]);
 }
 
 TEST_F(SettingsFileStore, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
@@ -420,13 +401,13 @@ TEST_F(SettingsFileStore, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) 
         EXPECT_EQ(defaults.stringValue("clipboardKey"), "kept");
         defaults.set("keepHistoryKey", true);
         EXPECT_EQ(defaults.boolValue("keepHistoryKey"), true);
-        EXPECT_EQ(contentsOf(file), damaged);
+        EXPECT_EQ(readFile(file), damaged);
 
         // Once a name is free, the next change moves the file aside and is written.
         clock.setNow(kNow + std::chrono::seconds(1));
         defaults.set("textToSpeech", true);
     }
-    EXPECT_EQ(contentsOf(config / "app.test.Corvane.conf.damaged-20261217T091501Z"), damaged);
+    EXPECT_EQ(readFile(config / "app.test.Corvane.conf.damaged-20261217T091501Z"), damaged);
     SettingsFileUserDefaults reopened(file, clock);
     EXPECT_EQ(reopened.stringValue("clipboardKey"), "kept");
     EXPECT_EQ(reopened.boolValue("keepHistoryKey"), true);
@@ -526,7 +507,7 @@ TEST_F(UnprivilegedStore, AnUnreadableFileIsMovedAsideAndKept) {
     writeFile(file, original);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(openChangeAndReopen(), "none new new");
-    EXPECT_EQ(contentsOf(config / kAsideName), original);
+    EXPECT_EQ(readFile(config / kAsideName), original);
 }
 
 TEST_F(UnprivilegedStore, AFileItMayNotWriteStaysAsItIs) {

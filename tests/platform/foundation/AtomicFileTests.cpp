@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -23,27 +21,10 @@ namespace fs = std::filesystem;
 using corvane::test::runUnprivileged;
 using corvane::test::TemporaryFolder;
 using corvane::test::thrownError;
+using corvane::test::fileMode;
+using corvane::test::namesIn;
+using corvane::test::readFile;
 using corvane::test::writeFile;
-
-mode_t modeOf(const fs::path& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) return 0;
-    return status.st_mode & 07777;
-}
-
-std::string contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // "ok", or the domain and code of the error the write threw (as text, so that it can come
 // back from an unprivileged child).
@@ -63,12 +44,12 @@ TEST(AtomicFile, WritesTheContentsAtTheModeWhateverTheUmask) {
             const mode_t previous = ::umask(umask);
             EXPECT_EQ(outcomeOf(file, contents, mode), "ok");
             ::umask(previous);
-            EXPECT_EQ(modeOf(file), mode) << std::oct << umask << " " << mode;
-            EXPECT_EQ(contentsOf(file), contents);
+            EXPECT_EQ(fileMode(file), mode) << std::oct << umask << " " << mode;
+            EXPECT_EQ(readFile(file), contents);
         }
     }
     EXPECT_EQ(outcomeOf(file, ""), "ok");
-    EXPECT_EQ(contentsOf(file), "");
+    EXPECT_EQ(readFile(file), "");
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"settings.conf"});
 }
 
@@ -79,8 +60,8 @@ TEST(AtomicFile, ReplacesTheFileInsteadOfWritingIntoIt) {
     // A second name for the old file: a write into it would show there too.
     fs::create_hard_link(file, folder / "old.conf");
     EXPECT_EQ(outcomeOf(file, "new"), "ok");
-    EXPECT_EQ(contentsOf(file), "new");
-    EXPECT_EQ(contentsOf(folder / "old.conf"), "old contents");
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(readFile(folder / "old.conf"), "old contents");
 }
 
 TEST(AtomicFile, AReaderAlwaysSeesOneWholeVersion) {
@@ -93,7 +74,7 @@ TEST(AtomicFile, AReaderAlwaysSeesOneWholeVersion) {
     std::atomic<int> torn{0};
     std::thread reader([&] {
         while (writing) {
-            const auto seen = contentsOf(file);
+            const auto seen = readFile(file);
             if (seen != longer && seen != shorter) ++torn;
         }
     });
@@ -119,9 +100,9 @@ std::string describe(const fs::path& folder) {
     std::string text;
     for (const auto& name : namesIn(folder)) {
         const auto path = folder / name;
-        text += name + " " + std::to_string(modeOf(path));
+        text += name + " " + std::to_string(fileMode(path));
         if (fs::is_symlink(path)) text += " -> " + fs::read_symlink(path).string();
-        else if (fs::is_regular_file(path)) text += " = " + contentsOf(path);
+        else if (fs::is_regular_file(path)) text += " = " + readFile(path);
         text += "\n";
     }
     return text;
@@ -177,8 +158,8 @@ TEST(AtomicFile, WithoutPermissionNothingIsReplacedOrLeftBehind) {
                outcomeOf(readOnly / "new.conf", "new") + "|" + outcomeOf(writable / "mine.conf", "mine");
     });
     EXPECT_EQ(result, posix(EACCES) + "|" + posix(EACCES) + "|" + posix(EACCES) + "|ok");
-    EXPECT_EQ(contentsOf(writable / "root.conf"), "root's");
-    EXPECT_EQ(contentsOf(readOnly / "settings.conf"), "kept");
+    EXPECT_EQ(readFile(writable / "root.conf"), "root's");
+    EXPECT_EQ(readFile(readOnly / "settings.conf"), "kept");
     EXPECT_EQ(namesIn(writable), (std::vector<std::string>{"mine.conf", "root.conf"}));
     EXPECT_EQ(namesIn(readOnly), std::vector<std::string>{"settings.conf"});
 }
