@@ -13,6 +13,9 @@ namespace platform::vision {
 inline constexpr std::int64_t kMaximumImageSide = 32000;
 inline constexpr std::int64_t kMaximumImagePixels = 100'000'000;
 
+// Throws VNErrorInvalidImage (Foundation form) for a size outside those limits.
+void requireAcceptedSize(std::int64_t width, std::int64_t height);
+
 // Decodes the first image of encoded image data (PNG, JPEG, TIFF, BMP, GIF, WebP...)
 // from memory. The size is checked from the header before the pixels are decoded, so an
 // image that claims a huge size costs nothing. Throws, in the Foundation form:

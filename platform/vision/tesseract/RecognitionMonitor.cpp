@@ -1,14 +1,29 @@
 #include "platform/vision/tesseract/RecognitionMonitor.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace platform::vision {
+namespace {
 
-RecognitionMonitor::RecognitionMonitor(std::stop_token stopToken, ProgressObserver observer)
+// Tesseract takes the deadline as milliseconds from now; a deadline that has passed
+// already becomes the nearest one it accepts.
+std::int32_t millisecondsLeft(const ReadingDeadline& deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline.remaining()).count();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 1, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+RecognitionMonitor::RecognitionMonitor(std::stop_token stopToken, ProgressObserver observer,
+                                       const ReadingDeadline& deadline)
     : stopToken_(std::move(stopToken)), observer_(std::move(observer)) {
     monitor_.cancel = &RecognitionMonitor::cancel;
     monitor_.cancel_this = this;
     monitor_.progress_callback2 = &RecognitionMonitor::progress;
+    monitor_.set_deadline_msecs(millisecondsLeft(deadline));
 }
 
 bool RecognitionMonitor::cancel(void* self, int) { return static_cast<RecognitionMonitor*>(self)->stopRequested(); }

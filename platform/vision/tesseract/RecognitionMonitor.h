@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vision/tesseract/ReadingDeadline.h"
+
 #include <tesseract/ocrclass.h>
 
 #include <functional>
@@ -11,17 +13,19 @@ namespace platform::vision {
 // thread; whatever it throws is dropped.
 using ProgressObserver = std::function<void(int percent)>;
 
-// Tesseract's progress monitor for one reading: it asks the stop token whether to go on
-// before each word, and passes the progress on to an observer. Layout analysis runs
-// before the first word and cannot be stopped.
+// Tesseract's progress monitor for one reading: before each word the engine asks the stop
+// token whether to go on and stops once the reading's deadline has passed; the progress
+// goes on to an observer. Layout analysis runs before the first word and cannot be stopped.
 class RecognitionMonitor {
 public:
-    RecognitionMonitor(std::stop_token stopToken, ProgressObserver observer);
+    RecognitionMonitor(std::stop_token stopToken, ProgressObserver observer, const ReadingDeadline& deadline);
     RecognitionMonitor(const RecognitionMonitor&) = delete;
     RecognitionMonitor& operator=(const RecognitionMonitor&) = delete;
 
     tesseract::ETEXT_DESC* monitor() { return &monitor_; }
     bool stopRequested() const { return stopToken_.stop_requested(); }
+    // Whether the engine has reached the deadline (it stops at the next word when it has).
+    bool deadlinePassed() const { return monitor_.deadline_exceeded(); }
 
 private:
     static bool cancel(void* self, int words);

@@ -11,7 +11,8 @@ namespace platform::vision {
 namespace {
 
 // Scaling makes the engine's work grow with the area; beyond this a capture is read at
-// the largest scale that fits rather than at the best one.
+// the largest scale that fits rather than at the best one, and one that is this large
+// already is read as it is.
 constexpr double kMaximumPreparedPixels = 40'000'000;
 constexpr int kMinimumGlyphs = 3;
 constexpr double kEdgeTolerance = 1e-6;
@@ -190,7 +191,7 @@ PreparedImage prepareScreenText(std::span<const std::uint8_t> data, const Normal
     const auto glyphHeight = medianGlyphHeight(*grey, levels.background, levels.darkest);
     double scale = scaleForGlyphHeight(glyphHeight, settings);
     const int padding = paddingFor(glyphHeight, scale);
-    if (scale > 1) scale = fittingScale(scale, *grey, padding);
+    if (scale > 1) scale = std::max(1.0, fittingScale(scale, *grey, padding));
     if (scale > 1) grey = enlarged(*grey, scale);
     prepared.pix = checked(pixAddBorder(grey.get(), padding, static_cast<l_uint32>(levels.background)));
     prepared.geometry.scale = scale;

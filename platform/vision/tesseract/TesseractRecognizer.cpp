@@ -96,6 +96,7 @@ TesseractRecognizer::TesseractRecognizer(Options options)
     : tessdata_(options.tessdata.empty() ? tessdataFolder() : std::move(options.tessdata)),
       pool_(options.pool ? std::move(options.pool) : makeEnginePool(tessdata_)),
       progressObserver_(std::move(options.progressObserver)),
+      readingDeadline_(options.readingDeadline),
       installed_(installedLanguages(tessdata_)) {}
 
 std::vector<int> TesseractRecognizer::supportedRevisions() const {
@@ -126,6 +127,7 @@ ReadingSettings TesseractRecognizer::readingSettings(const RecognitionConfigurat
     settings.preparation = accurate ? kAccuratePreparation : kFastPreparation;
     settings.retriesInvertedLines = accurate;
     settings.regionOfInterest = configuration.regionOfInterest;
+    settings.deadline = readingDeadline_;
     return settings;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vision/tesseract/TesseractLanguages.h"
 #include "platform/vision/tesseract/TesseractReading.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -39,6 +40,7 @@ public:
         std::filesystem::path tessdata;    // empty: the folder fixed at build time
         std::shared_ptr<EnginePool> pool;  // none: a pool of its own (a shared one loads from the same folder)
         ProgressObserver progressObserver;  // called on each reading's thread; readings may overlap
+        std::chrono::milliseconds readingDeadline = kReadingDeadline;  // how long one reading may take
     };
 
     TesseractRecognizer();
@@ -61,6 +63,7 @@ private:
     std::filesystem::path tessdata_;
     std::shared_ptr<EnginePool> pool_;
     ProgressObserver progressObserver_;
+    std::chrono::milliseconds readingDeadline_;
     std::vector<TesseractLanguage> installed_;
 };
 

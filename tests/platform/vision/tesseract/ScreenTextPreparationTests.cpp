@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/vision/VNError.h"
+#include "platform/vision/images/DecodedImage.h"
 #include "tests/support/screentext/ScreenTextImage.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,23 @@ TEST(ScreenTextPreparation, DarkCapturesAreInvertedAndEveryCaptureGetsABorderOfI
         EXPECT_EQ(greyAt(pix, static_cast<int>(pixGetWidth(pix)) - 1, static_cast<int>(pixGetHeight(pix)) - 1),
                   background);
     }
+}
+
+// A capture as wide as the limit (a row of monitors) has no room to grow: small text in it
+// is read at its own size, and the geometry says so, or every box would be misplaced.
+TEST(ScreenTextPreparation, ACaptureTooLargeToEnlargeKeepsItsOwnScale) {
+    const auto text = sample(11, false);
+    PixPtr drawn(pixReadMem(text.png.data(), text.png.size()));
+    PixPtr grey(pixConvertTo8(drawn.get(), 0));
+    PixPtr canvas(pixCreate(static_cast<int>(kMaximumImageSide), text.height + 40, 8));
+    pixSetAll(canvas.get());
+    for (int x = 0; x + text.width <= kMaximumImageSide; x += text.width) {
+        pixRasterop(canvas.get(), x, 20, text.width, text.height, PIX_SRC, grey.get(), 0, 0);
+    }
+
+    const auto prepared = prepareScreenText(encodePix(canvas.get()), NormalizedRect::full(), {});
+    EXPECT_EQ(prepared.geometry.scale, 1.0);
+    EXPECT_EQ(pixGetWidth(prepared.pix.get()), kMaximumImageSide + 2 * prepared.geometry.padding);
 }
 
 TEST(ScreenTextPreparation, ABlankCaptureIsReadAsItIs) {

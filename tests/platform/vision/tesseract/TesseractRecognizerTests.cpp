@@ -1,6 +1,7 @@
 #include "platform/vision/tesseract/TesseractRecognizer.h"
 
 #include "platform/foundation/CancellationError.h"
+#include "platform/foundation/Log.h"
 #include "platform/vision/RecognizeTextRequest.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/VNImageRequestHandler.h"
@@ -8,12 +9,14 @@
 #include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/EnginePool.h"
 #include "platform/vision/tesseract/TessdataFolder.h"
+#include "tests/platform/vision/images/StandardErrorCapture.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -244,6 +247,24 @@ TEST(TesseractRecognizer, RefusesWhatItCannotDoBeforeLoadingAnything) {
     } catch (const VisionError& error) {
         EXPECT_EQ(error.errorCase(), VisionError::Case::invalidImage);
     }
+}
+
+// libpng's complaint about a capture cut short reaches the log, not the terminal.
+TEST(TesseractRecognizer, ACaptureCutShortIsRefusedWithoutAWordOnStandardError) {
+    TesseractRecognizer recognizer;
+    auto cut = screenText(kScreenLines, 13, false).png;
+    cut.resize(cut.size() / 2);
+    const LogCapture log;
+    StandardErrorCapture standardError;
+    ASSERT_TRUE(standardError.active());
+    const auto code = visionErrorCode([&] { recognizer.recognize(cut, english(), {}); });
+    const std::string written = standardError.text();
+    EXPECT_EQ(code, VNErrorInvalidImage);
+    EXPECT_EQ(written, "");
+    const auto entries = log.entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const LogEntry& entry) {
+        return entry.category == "ImageDecoding" && !entry.redacted().empty();
+    }));
 }
 
 TEST(TesseractRecognizer, BothRequestsReadThroughItAndShareTheLoadedEngine) {

@@ -1,0 +1,38 @@
+#include "platform/vision/tesseract/ReadingDeadline.h"
+
+#include "platform/vision/VNError.h"
+
+#include <algorithm>
+
+namespace platform::vision {
+namespace {
+
+std::string seconds(std::chrono::milliseconds budget) {
+    return std::to_string((budget.count() + 999) / 1000) + " s";
+}
+
+}  // namespace
+
+ReadingDeadline::ReadingDeadline(std::chrono::milliseconds budget) : budget_(budget), end_(Clock::now() + budget) {}
+
+bool ReadingDeadline::passed() const { return Clock::now() >= end_; }
+
+ReadingDeadline::Clock::duration ReadingDeadline::remaining() const {
+    return std::max(end_ - Clock::now(), Clock::duration::zero());
+}
+
+void ReadingDeadline::check() const {
+    if (passed()) giveUp();
+}
+
+void ReadingDeadline::giveUp() const {
+    throwVNError(VNErrorOperationFailed,
+                 "Text recognition gave up after the " + seconds(budget_) + " a reading may take");
+}
+
+void ReadingDeadline::giveUpBefore(const std::string& work) const {
+    throwVNError(VNErrorOperationFailed, "Text recognition gave up: " + work + " would take longer than the " +
+                                             seconds(budget_) + " a reading may take");
+}
+
+}  // namespace platform::vision

@@ -1,0 +1,136 @@
+#include "platform/vision/images/DecodedImage.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/vision/VNError.h"
+#include "tests/platform/vision/images/StandardErrorCapture.h"
+#include "tests/support/screentext/ScreenTextImage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::vision {
+namespace {
+
+using corvane::test::encodePix;
+
+std::int64_t visionErrorCode(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.domain(), VNErrorDomain) << error.debugDescription();
+        return error.code();
+    }
+    ADD_FAILURE() << "no error";
+    return 0;
+}
+
+// Colour gradients in both directions with a pattern on top, so that every channel and
+// most grey levels occur.
+PixPtr colourPicture(int width, int height) {
+    PixPtr pix(pixCreate(width, height, 32));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            l_uint32 pixel = 0;
+            composeRGBPixel(x * 255 / (width - 1), y * 255 / (height - 1), (x * y) % 256, &pixel);
+            pixSetPixel(pix.get(), x, y, pixel);
+        }
+    }
+    return pix;
+}
+
+PixPtr withTransparency(PIX& colour) {
+    PixPtr pix(pixCopy(nullptr, &colour));
+    PixPtr alpha(pixCreate(static_cast<int>(pixGetWidth(&colour)), static_cast<int>(pixGetHeight(&colour)), 8));
+    for (int y = 0; y < static_cast<int>(pixGetHeight(&colour)); ++y) {
+        for (int x = 0; x < static_cast<int>(pixGetWidth(&colour)); ++x) {
+            pixSetPixel(alpha.get(), x, y, static_cast<l_uint32>((x + 3 * y) % 256));
+        }
+    }
+    pixSetSpp(pix.get(), 4);
+    pixSetRGBComponent(pix.get(), alpha.get(), L_ALPHA_CHANNEL);
+    return pix;
+}
+
+struct PngKind {
+    std::string name;
+    PixPtr pix;
+};
+
+std::vector<PngKind> pngKinds() {
+    PixPtr colour = colourPicture(97, 61);  // odd sizes: rows that do not fill whole words
+    PixPtr grey(pixConvertRGBToLuminance(colour.get()));
+    std::vector<PngKind> kinds;
+    kinds.push_back({"1-bit", PixPtr(pixThresholdToBinary(grey.get(), 128))});
+    kinds.push_back({"16-bit grey", PixPtr(pixConvert8To16(grey.get(), 8))});
+    kinds.push_back({"colour-mapped", PixPtr(pixOctreeColorQuant(colour.get(), 200, 0))});
+    kinds.push_back({"colour with transparency", withTransparency(*colour)});
+    kinds.push_back({"grey", std::move(grey)});
+    kinds.push_back({"colour", std::move(colour)});
+    return kinds;
+}
+
+int largestDifference(PIX& first, PIX& second) {
+    PixPtr difference(pixAbsDifference(&first, &second));
+    if (!difference) return 256;
+    l_int32 largest = 0;
+    pixGetExtremeValue(difference.get(), 1, L_SELECT_MAX, nullptr, nullptr, nullptr, &largest);
+    return largest;
+}
+
+TEST(DecodedImage, PngFilesOfEveryKindGiveTheGreyImageLeptonicaReadsFromThem) {
+    for (auto& [name, pix] : pngKinds()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(pix);
+        const auto png = encodePix(pix.get(), IFF_PNG);
+        PixPtr reference(pixReadMem(png.data(), png.size()));
+        ASSERT_TRUE(reference);
+        const PixPtr expected = greyImage(*reference);
+
+        const PixPtr decoded = decodeImage(png);
+        ASSERT_EQ(pixGetWidth(decoded.get()), pixGetWidth(pix.get()));
+        ASSERT_EQ(pixGetHeight(decoded.get()), pixGetHeight(pix.get()));
+        const PixPtr grey = greyImage(*decoded);
+        // 16-bit levels are rounded to 8 bits rather than cut, and colour maps turn grey
+        // through their own table: one level apart at most.
+        EXPECT_LE(largestDifference(*grey, *expected), 1);
+    }
+}
+
+// Data cut short or damaged makes libpng, libtiff and Leptonica complain; the complaint
+// goes to the log, and the caller gets an error.
+TEST(DecodedImage, DamagedDataIsRefusedWithoutAWordOnStandardError) {
+    PixPtr picture = colourPicture(120, 80);
+    auto truncatedPng = encodePix(picture.get(), IFF_PNG);
+    auto damagedPng = truncatedPng;
+    truncatedPng.resize(truncatedPng.size() / 2);
+    for (std::size_t index = damagedPng.size() / 2; index < damagedPng.size() / 2 + 16; ++index) {
+        damagedPng[index] ^= 0x5a;
+    }
+    auto truncatedTiff = encodePix(picture.get(), IFF_TIFF_ZIP);
+    truncatedTiff.resize(truncatedTiff.size() / 2);
+
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases{
+        {"PNG cut short", truncatedPng}, {"PNG with damaged pixels", damagedPng}, {"TIFF cut short", truncatedTiff}};
+    for (const auto& [name, data] : cases) {
+        SCOPED_TRACE(name);
+        const LogCapture log;
+        StandardErrorCapture standardError;
+        ASSERT_TRUE(standardError.active());
+        const auto code = visionErrorCode([&] { decodeImage(data); });
+        const std::string written = standardError.text();
+        EXPECT_EQ(code, VNErrorInvalidImage);
+        EXPECT_EQ(written, "");
+        const auto entries = log.entries();
+        ASSERT_FALSE(entries.empty());
+        for (const auto& entry : entries) {
+            EXPECT_EQ(entry.category, "ImageDecoding");
+            EXPECT_FALSE(entry.redacted().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform::vision

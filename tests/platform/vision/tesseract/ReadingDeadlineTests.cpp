@@ -1,0 +1,104 @@
+#include "platform/vision/tesseract/ReadingDeadline.h"
+
+#include "platform/vision/VNError.h"
+#include "platform/vision/VNImageRequestHandler.h"
+#include "platform/vision/images/PixPtr.h"
+#include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "tests/platform/vision/tesseract/RecognitionSamples.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace platform::vision {
+namespace {
+
+using samples::kScreenLines;
+using samples::lineTexts;
+using samples::screenText;
+using ::testing::ElementsAreArray;
+using Clock = std::chrono::steady_clock;
+
+RecognitionConfiguration english() {
+    RecognitionConfiguration configuration;
+    configuration.languages = {"en-US"};
+    return configuration;
+}
+
+std::int64_t visionErrorCode(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.domain(), VNErrorDomain) << error.debugDescription();
+        return error.code();
+    }
+    ADD_FAILURE() << "no error";
+    return 0;
+}
+
+// Grey levels at random: no text anywhere, and a page Tesseract's layout analysis takes
+// minutes over (86 s for this one, enlarged as small text would be, on an 8-core EPYC).
+std::vector<std::uint8_t> noiseImage(int side) {
+    PixPtr noise(pixCreate(side, side, 8));
+    std::mt19937 random(42);
+    std::uniform_int_distribution<l_uint32> level(0, 255);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) pixSetPixel(noise.get(), x, y, level(random));
+    }
+    return corvane::test::encodePix(noise.get());
+}
+
+// The reading would spend its whole deadline, and far more, laying the page out before the
+// first word; it gives up before starting instead, as the engine giving up, and the engine
+// serves the next capture.
+TEST(ReadingDeadline, APageThatCannotBeLaidOutInTimeIsGivenUpBeforeTheLayoutStarts) {
+    const auto noise = noiseImage(2000);
+    const auto deadline = std::chrono::seconds(10);
+    auto recognizer = std::make_shared<TesseractRecognizer>(TesseractRecognizer::Options{{}, {}, {}, deadline});
+
+    const auto started = Clock::now();
+    EXPECT_EQ(visionErrorCode([&] { recognizer->recognize(noise, english(), {}); }), VNErrorOperationFailed);
+    VNRecognizeTextRequest request(recognizer);
+    EXPECT_EQ(visionErrorCode([&] { VNImageRequestHandler(noise).perform(request); }), VNErrorOperationFailed);
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));  // laid out, each would take minutes
+
+    EXPECT_THAT(lineTexts(recognizer->recognize(screenText(kScreenLines, 13, false).png, english(), {})),
+                ElementsAreArray(kScreenLines));
+    EXPECT_EQ(recognizer->engineLoadCount(), 1U);
+}
+
+// Word recognition stops at the next word once the deadline has passed. The observer holds
+// the first word of the second reading until then.
+TEST(ReadingDeadline, AReadingThatRunsOutOfTimeAmongTheWordsStopsAtTheNextWord) {
+    const auto deadline = std::chrono::seconds(2);
+    std::atomic<bool> slow = false;
+    std::atomic<int> callsAfterHold = 0;
+    std::atomic<bool> held = false;
+    auto observer = [&](int) {
+        if (held) ++callsAfterHold;
+        if (slow && !held.exchange(true)) std::this_thread::sleep_for(deadline);
+    };
+    TesseractRecognizer recognizer(TesseractRecognizer::Options{{}, {}, observer, deadline});
+    const auto image = screenText(kScreenLines, 13, false);
+    std::vector<std::string> many;
+    for (int line = 0; line < 6; ++line) many.insert(many.end(), kScreenLines.begin(), kScreenLines.end());
+    const auto longer = screenText(many, 13, false);
+
+    EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})), ElementsAreArray(kScreenLines));
+    slow = true;
+    EXPECT_EQ(visionErrorCode([&] { recognizer.recognize(longer.png, english(), {}); }), VNErrorOperationFailed);
+    EXPECT_TRUE(held.load());
+    EXPECT_LE(callsAfterHold.load(), 1);
+
+    slow = false;
+    EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})), ElementsAreArray(kScreenLines));
+    EXPECT_EQ(recognizer.engineLoadCount(), 1U);
+}
+
+}  // namespace
+}  // namespace platform::vision
