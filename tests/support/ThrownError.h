@@ -2,6 +2,10 @@
 
 #include "platform/foundation/Error.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace corvane::test {
@@ -16,6 +20,19 @@ platform::ErrorPtr thrownError(Call&& call) {
         return error.clone();
     }
     return nullptr;
+}
+
+// The code of the error `call` threw, which must be of `domain`; a test failure and 0 when
+// it threw none.
+template <typename Call>
+std::int64_t thrownCode(std::string_view domain, Call&& call) {
+    const auto error = thrownError(std::forward<Call>(call));
+    if (!error) {
+        ADD_FAILURE() << "nothing was thrown";
+        return 0;
+    }
+    EXPECT_EQ(error->domain(), domain) << error->debugDescription();
+    return error->code();
 }
 
 }  // namespace corvane::test

@@ -13,6 +13,10 @@ std::string seconds(std::chrono::milliseconds budget) {
 
 }  // namespace
 
+ReadingOutOfTimeError::ReadingOutOfTimeError(const std::string& description)
+    : ErrorKind(std::string(VNErrorDomain), VNErrorOperationFailed,
+                UserInfo{{std::string(NSLocalizedDescriptionKey), description}}) {}
+
 ReadingDeadline::ReadingDeadline(std::chrono::milliseconds budget) : budget_(budget), end_(Clock::now() + budget) {}
 
 bool ReadingDeadline::passed() const { return Clock::now() >= end_; }
@@ -26,13 +30,12 @@ void ReadingDeadline::check() const {
 }
 
 void ReadingDeadline::giveUp() const {
-    throwVNError(VNErrorOperationFailed,
-                 "Text recognition gave up after the " + seconds(budget_) + " a reading may take");
+    throw ReadingOutOfTimeError("Text recognition gave up after the " + seconds(budget_) + " a reading may take");
 }
 
 void ReadingDeadline::giveUpBefore(const std::string& work) const {
-    throwVNError(VNErrorOperationFailed, "Text recognition gave up: " + work + " would take longer than the " +
-                                             seconds(budget_) + " a reading may take");
+    throw ReadingOutOfTimeError("Text recognition gave up: " + work + " would take longer than the " +
+                                seconds(budget_) + " a reading may take");
 }
 
 }  // namespace platform::vision

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
 #include <chrono>
 #include <string>
 
@@ -15,8 +17,15 @@ namespace platform::vision {
 // 20 s. Fifteen minutes leaves room for a slower or busier machine.
 inline constexpr std::chrono::milliseconds kReadingDeadline = std::chrono::minutes(15);
 
+// A reading that ran out of time. Everyone else sees the engine giving up (VNErrorDomain,
+// VNErrorOperationFailed); the recognizer knows it by its type and remembers the image.
+class ReadingOutOfTimeError final : public ErrorKind<ReadingOutOfTimeError> {
+public:
+    explicit ReadingOutOfTimeError(const std::string& description);
+};
+
 // The moment a reading gives up, counted from when it started. A reading that reaches it
-// fails as the engine giving up (VNErrorOperationFailed).
+// fails with ReadingOutOfTimeError.
 class ReadingDeadline {
 public:
     using Clock = std::chrono::steady_clock;

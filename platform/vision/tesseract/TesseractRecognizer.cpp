@@ -137,7 +137,15 @@ std::vector<RecognizedTextObservation> TesseractRecognizer::recognize(std::span<
     checkCancellation(stopToken);
     requireRevision(configuration.revision);
     requireMainProcessor(configuration);
-    return readText(*pool_, imageData, readingSettings(configuration), std::move(stopToken), progressObserver_);
+    if (outOfTime_.contains(imageData)) {
+        throw ReadingOutOfTimeError("Text recognition gave up: this image ran out of time in an earlier reading");
+    }
+    try {
+        return readText(*pool_, imageData, readingSettings(configuration), std::move(stopToken), progressObserver_);
+    } catch (const ReadingOutOfTimeError&) {
+        outOfTime_.add(imageData);
+        throw;
+    }
 }
 
 std::size_t TesseractRecognizer::engineLoadCount() const { return pool_->loadCount(); }

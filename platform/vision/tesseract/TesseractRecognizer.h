@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vision/Recognizer.h"
+#include "platform/vision/tesseract/OutOfTimeImages.h"
 #include "platform/vision/tesseract/RecognitionMonitor.h"
 #include "platform/vision/tesseract/TesseractLanguages.h"
 #include "platform/vision/tesseract/TesseractReading.h"
@@ -64,6 +65,7 @@ private:
     std::shared_ptr<EnginePool> pool_;
     ProgressObserver progressObserver_;
     std::chrono::milliseconds readingDeadline_;
+    OutOfTimeImages outOfTime_;
     std::vector<TesseractLanguage> installed_;
 };
 

@@ -320,12 +320,7 @@ protected:
 
     static std::int64_t codeThrownBy(VNRecognizeTextRequest& request, const CompletionError& box,
                                      const std::vector<std::uint8_t>& image) {
-        const auto error = test::thrownError([&] { performLegacyRequest(request, box, image); });
-        if (!error) {
-            ADD_FAILURE() << "nothing was thrown";
-            return 0;
-        }
-        return error->code();
+        return test::thrownCode(platform::VNErrorDomain, [&] { performLegacyRequest(request, box, image); });
     }
 };
 

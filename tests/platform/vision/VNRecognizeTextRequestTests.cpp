@@ -33,13 +33,7 @@ protected:
     }
 
     static std::int64_t codeOfFailedPerform(VNRecognizeTextRequest& request) {
-        const auto error = corvane::test::thrownError([&] { VNImageRequestHandler(kImage).perform(request); });
-        if (!error) {
-            ADD_FAILURE() << "perform succeeded";
-            return 0;
-        }
-        EXPECT_EQ(error->domain(), VNErrorDomain);
-        return error->code();
+        return corvane::test::thrownCode(VNErrorDomain, [&] { VNImageRequestHandler(kImage).perform(request); });
     }
 };
 

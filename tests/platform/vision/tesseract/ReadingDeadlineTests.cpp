@@ -5,6 +5,7 @@
 #include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
+#include "tests/support/ThrownError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,23 +23,13 @@ using samples::kScreenLines;
 using samples::lineTexts;
 using samples::screenText;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using Clock = std::chrono::steady_clock;
 
 RecognitionConfiguration english() {
     RecognitionConfiguration configuration;
     configuration.languages = {"en-US"};
     return configuration;
-}
-
-std::int64_t visionErrorCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.domain(), VNErrorDomain) << error.debugDescription();
-        return error.code();
-    }
-    ADD_FAILURE() << "no error";
-    return 0;
 }
 
 // Grey levels at random: no text anywhere, and a page Tesseract's layout analysis takes
@@ -62,10 +53,16 @@ TEST(ReadingDeadline, APageThatCannotBeLaidOutInTimeIsGivenUpBeforeTheLayoutStar
     auto recognizer = std::make_shared<TesseractRecognizer>(TesseractRecognizer::Options{{}, {}, {}, deadline});
 
     const auto started = Clock::now();
-    EXPECT_EQ(visionErrorCode([&] { recognizer->recognize(noise, english(), {}); }), VNErrorOperationFailed);
+    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer->recognize(noise, english(), {}); }), VNErrorOperationFailed);
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));  // laid out, it would take minutes
+
+    // Read again, through the request the recovery layer uses for its next attempt, the
+    // image is given up at once: every further model would run out of time as well.
     VNRecognizeTextRequest request(recognizer);
-    EXPECT_EQ(visionErrorCode([&] { VNImageRequestHandler(noise).perform(request); }), VNErrorOperationFailed);
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));  // laid out, each would take minutes
+    const auto again = corvane::test::thrownError([&] { VNImageRequestHandler(noise).perform(request); });
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->code(), VNErrorOperationFailed);
+    EXPECT_THAT(again->localizedDescription(), HasSubstr("in an earlier reading"));
 
     EXPECT_THAT(lineTexts(recognizer->recognize(screenText(kScreenLines, 13, false).png, english(), {})),
                 ElementsAreArray(kScreenLines));
@@ -91,7 +88,7 @@ TEST(ReadingDeadline, AReadingThatRunsOutOfTimeAmongTheWordsStopsAtTheNextWord) 
 
     EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})), ElementsAreArray(kScreenLines));
     slow = true;
-    EXPECT_EQ(visionErrorCode([&] { recognizer.recognize(longer.png, english(), {}); }), VNErrorOperationFailed);
+    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.recognize(longer.png, english(), {}); }), VNErrorOperationFailed);
     EXPECT_TRUE(held.load());
     EXPECT_LE(callsAfterHold.load(), 1);
 

@@ -4,6 +4,7 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
 #include "tests/support/screentext/ScreenTextImage.h"
+#include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,6 @@ l_uint32 greyAt(PIX* pix, int x, int y) {
     l_uint32 value = 0;
     pixGetPixel(pix, x, y, &value);
     return value;
-}
-
-std::int64_t visionErrorCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.domain(), VNErrorDomain);
-        return error.code();
-    }
-    ADD_FAILURE() << "no error";
-    return 0;
 }
 
 TEST(ScreenTextPreparation, SmallTextIsEnlargedAndLargeTextIsLeftAlone) {
@@ -117,7 +107,7 @@ TEST(ScreenTextPreparation, TheRegionOfInterestIsCutOutAndRemembered) {
 
     for (const NormalizedRect region :
          {NormalizedRect{0.5, 0.5, 0.6, 0.2}, NormalizedRect{-0.1, 0, 0.5, 0.5}, NormalizedRect{0.2, 0.2, 0, 0.5}}) {
-        EXPECT_EQ(visionErrorCode([&] { prepareScreenText(image.png, region, {}); }), VNErrorInvalidArgument);
+        EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { prepareScreenText(image.png, region, {}); }), VNErrorInvalidArgument);
     }
 }
 
@@ -134,7 +124,7 @@ TEST(ScreenTextPreparation, DataThatIsNoUsableImageIsRefused) {
     huge[19] = 0x40;
 
     for (const auto& data : {corrupt, notAnImage, std::vector<std::uint8_t>{}, huge}) {
-        EXPECT_EQ(visionErrorCode([&] { prepareScreenText(data, NormalizedRect::full(), {}); }), VNErrorInvalidImage);
+        EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { prepareScreenText(data, NormalizedRect::full(), {}); }), VNErrorInvalidImage);
     }
 }
 

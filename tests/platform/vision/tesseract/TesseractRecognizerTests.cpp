@@ -12,6 +12,7 @@
 #include "tests/platform/vision/images/StandardErrorCapture.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ThrownError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,17 +40,6 @@ RecognitionConfiguration english() {
     RecognitionConfiguration configuration;
     configuration.languages = {"en-US"};
     return configuration;
-}
-
-std::int64_t visionErrorCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.domain(), VNErrorDomain) << error.debugDescription();
-        return error.code();
-    }
-    ADD_FAILURE() << "no error";
-    return 0;
 }
 
 // The recognized box lies on the drawn line: same horizontal extent, within the line's
@@ -197,8 +187,8 @@ TEST(TesseractRecognizer, OffersRevisionsTwoAndThreeTheInstalledLanguagesAndTheC
     }
     auto revision1 = english();
     revision1.revision = 1;
-    EXPECT_EQ(visionErrorCode([&] { recognizer.supportedLanguages(revision1); }), VNErrorUnsupportedRevision);
-    EXPECT_EQ(visionErrorCode([&] { recognizer.supportedComputeStageDevices(revision1); }), VNErrorUnsupportedRevision);
+    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.supportedLanguages(revision1); }), VNErrorUnsupportedRevision);
+    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.supportedComputeStageDevices(revision1); }), VNErrorUnsupportedRevision);
 }
 
 TEST(TesseractRecognizer, RefusesWhatItCannotDoBeforeLoadingAnything) {
@@ -232,15 +222,15 @@ TEST(TesseractRecognizer, RefusesWhatItCannotDoBeforeLoadingAnything) {
         auto configuration = english();
         testCase.change(configuration);
         const auto& data = testCase.data;
-        EXPECT_EQ(visionErrorCode([&] { recognizer->recognize(data, configuration, {}); }), testCase.expected);
-        EXPECT_EQ(visionErrorCode([&] { performRecognition(*recognizer, data, configuration, {}); }),
+        EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer->recognize(data, configuration, {}); }), testCase.expected);
+        EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { performRecognition(*recognizer, data, configuration, {}); }),
                   testCase.expected);
     }
     EXPECT_EQ(recognizer->engineLoadCount(), 0U);
 
     // The older request reports the Foundation form, the newer one its typed error.
     VNRecognizeTextRequest legacy(recognizer);
-    EXPECT_EQ(visionErrorCode([&] { VNImageRequestHandler(corrupt).perform(legacy); }), VNErrorInvalidImage);
+    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { VNImageRequestHandler(corrupt).perform(legacy); }), VNErrorInvalidImage);
     try {
         RecognizeTextRequest(recognizer).perform(corrupt);
         ADD_FAILURE() << "no error";
@@ -257,7 +247,7 @@ TEST(TesseractRecognizer, ACaptureCutShortIsRefusedWithoutAWordOnStandardError) 
     const LogCapture log;
     StandardErrorCapture standardError;
     ASSERT_TRUE(standardError.active());
-    const auto code = visionErrorCode([&] { recognizer.recognize(cut, english(), {}); });
+    const auto code = corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.recognize(cut, english(), {}); });
     const std::string written = standardError.text();
     EXPECT_EQ(code, VNErrorInvalidImage);
     EXPECT_EQ(written, "");
@@ -363,13 +353,13 @@ TEST(TesseractRecognizer, AModelThatCannotBeLoadedIsAnInvalidModelError) {
     TesseractRecognizer recognizer(TesseractRecognizer::Options{tessdata.path(), {}, {}});
     EXPECT_EQ(recognizer.supportedLanguages(english()), std::vector<std::string>{"en-US"});
     const auto image = screenText(kScreenLines, 13, false);
-    EXPECT_EQ(visionErrorCode([&] { recognizer.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
+    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
     EXPECT_EQ(recognizer.engineLoadCount(), 0U);
 
     TemporaryFolder empty;
     TesseractRecognizer withoutModels(TesseractRecognizer::Options{empty.path(), {}, {}});
     EXPECT_TRUE(withoutModels.supportedLanguages(english()).empty());
-    EXPECT_EQ(visionErrorCode([&] { withoutModels.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
+    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { withoutModels.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
 }
 
 }  // namespace
