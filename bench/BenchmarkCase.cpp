@@ -1,5 +1,7 @@
 #include "bench/BenchmarkCase.h"
 
+#include "bench/SplitText.h"
+
 #include <charconv>
 #include <fstream>
 #include <stdexcept>
@@ -8,17 +10,6 @@ namespace corvane::bench {
 namespace {
 
 constexpr std::string_view kHeader = "id\tkind\tfont\tsize\ttheme\ttext";
-
-std::vector<std::string_view> splitFields(std::string_view row) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (std::size_t tab = row.find('\t'); tab != std::string_view::npos; tab = row.find('\t', start)) {
-        fields.push_back(row.substr(start, tab - start));
-        start = tab + 1;
-    }
-    fields.push_back(row.substr(start));
-    return fields;
-}
 
 int parsedPixelSize(std::string_view field) {
     int size = 0;
@@ -36,7 +27,7 @@ Theme parsedTheme(std::string_view field) {
 }
 
 BenchmarkCase parsedCase(std::string_view row) {
-    const auto fields = splitFields(row);
+    const auto fields = splitText(row, '\t');
     if (fields.size() != 6) throw std::invalid_argument("expected 6 tab-separated fields");
     if (fields[0].empty()) throw std::invalid_argument("empty id");
     return {std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), parsedPixelSize(fields[3]),

@@ -1,5 +1,6 @@
 #include "bench/FixtureRendering.h"
 
+#include "bench/SplitText.h"
 #include "tests/support/screentext/ScreenTextImage.h"
 
 #include <leptonica/allheaders.h>
@@ -26,17 +27,6 @@ ScreenTextStyle styleOf(const BenchmarkCase& benchmarkCase) {
     style.foreground = benchmarkCase.theme == Theme::dark ? 0xd4d4d4 : 0x1f1f1f;
     style.background = benchmarkCase.theme == Theme::dark ? 0x1e1e1e : 0xfafafa;
     return style;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
 }
 
 std::string joinedLines(const std::vector<std::string>& lines) {
@@ -99,7 +89,8 @@ std::filesystem::path fontFile(const std::string& family) {
 }
 
 BenchmarkImage renderFixture(const BenchmarkCase& benchmarkCase) {
-    const auto lines = splitLines(benchmarkCase.text);
+    const auto pieces = splitText(benchmarkCase.text, '\n');
+    const std::vector<std::string> lines(pieces.begin(), pieces.end());
     if (hasColumns(lines)) return columnsFixture(benchmarkCase, lines);
     auto image = corvane::test::renderScreenText(lines, styleOf(benchmarkCase));
     return {benchmarkCase.id, std::move(image.png), {}, benchmarkCase.text, benchmarkCase.pixelSize};
