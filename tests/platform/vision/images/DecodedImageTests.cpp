@@ -3,29 +3,20 @@
 #include "platform/foundation/Log.h"
 #include "platform/vision/VNError.h"
 #include "tests/platform/vision/images/StandardErrorCapture.h"
+#include "tests/support/ThrownError.h"
 #include "tests/support/screentext/ScreenTextImage.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace platform::vision {
 namespace {
 
-using corvane::test::encodePix;
+using corvane::test::thrownCode;
 
-std::int64_t visionErrorCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.domain(), VNErrorDomain) << error.debugDescription();
-        return error.code();
-    }
-    ADD_FAILURE() << "no error";
-    return 0;
-}
+using corvane::test::encodePix;
 
 // Colour gradients in both directions with a pattern on top, so that every channel and
 // most grey levels occur.
@@ -114,12 +105,13 @@ TEST(DecodedImage, DamagedDataIsRefusedWithoutAWordOnStandardError) {
 
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases{
         {"PNG cut short", truncatedPng}, {"PNG with damaged pixels", damagedPng}, {"TIFF cut short", truncatedTiff}};
-    for (const auto& [name, data] : cases) {
+    for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
+        const auto& data = bytes;
         const LogCapture log;
         StandardErrorCapture standardError;
         ASSERT_TRUE(standardError.active());
-        const auto code = visionErrorCode([&] { decodeImage(data); });
+        const auto code = thrownCode(VNErrorDomain, [&] { decodeImage(data); });
         const std::string written = standardError.text();
         EXPECT_EQ(code, VNErrorInvalidImage);
         EXPECT_EQ(written, "");

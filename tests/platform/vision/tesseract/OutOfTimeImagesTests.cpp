@@ -10,7 +10,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::uint8_t> image(std::uint8_t fill, std::size_t size = 64) { return std::vector<std::uint8_t>(size, fill); }
+std::vector<std::uint8_t> image(std::uint8_t fill, std::size_t size = 64) {
+    return std::vector<std::uint8_t>(size, fill);
+}
 
 TEST(OutOfTimeImages, KnowsAnImageByItsBytesForAWhile) {
     OutOfTimeImages images;
@@ -30,7 +32,8 @@ TEST(OutOfTimeImages, KeepsOnlyTheLatestFew) {
     for (std::uint8_t fill = 0; fill <= OutOfTimeImages::kRemembered; ++fill) images.add(image(fill), now);
 
     EXPECT_FALSE(images.contains(image(0), now)) << "the oldest made room";
-    for (std::uint8_t fill = 1; fill <= OutOfTimeImages::kRemembered; ++fill) EXPECT_TRUE(images.contains(image(fill), now));
+    for (std::uint8_t fill = 1; fill <= OutOfTimeImages::kRemembered; ++fill)
+        EXPECT_TRUE(images.contains(image(fill), now));
 }
 
 }  // namespace

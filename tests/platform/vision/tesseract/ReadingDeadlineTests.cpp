@@ -19,6 +19,8 @@
 namespace platform::vision {
 namespace {
 
+using corvane::test::thrownCode;
+
 using samples::kScreenLines;
 using samples::lineTexts;
 using samples::screenText;
@@ -53,7 +55,7 @@ TEST(ReadingDeadline, APageThatCannotBeLaidOutInTimeIsGivenUpBeforeTheLayoutStar
     auto recognizer = std::make_shared<TesseractRecognizer>(TesseractRecognizer::Options{{}, {}, {}, deadline});
 
     const auto started = Clock::now();
-    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer->recognize(noise, english(), {}); }), VNErrorOperationFailed);
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { recognizer->recognize(noise, english(), {}); }), VNErrorOperationFailed);
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));  // laid out, it would take minutes
 
     // Read again, through the request the recovery layer uses for its next attempt, the
@@ -72,7 +74,9 @@ TEST(ReadingDeadline, APageThatCannotBeLaidOutInTimeIsGivenUpBeforeTheLayoutStar
 // Word recognition stops at the next word once the deadline has passed. The observer holds
 // the first word of the second reading until then.
 TEST(ReadingDeadline, AReadingThatRunsOutOfTimeAmongTheWordsStopsAtTheNextWord) {
-    const auto deadline = std::chrono::seconds(2);
+    // Long enough for the ordinary readings around the held one on a loaded two-core
+    // machine under the sanitizers.
+    const auto deadline = std::chrono::seconds(8);
     std::atomic<bool> slow = false;
     std::atomic<int> callsAfterHold = 0;
     std::atomic<bool> held = false;
@@ -88,7 +92,8 @@ TEST(ReadingDeadline, AReadingThatRunsOutOfTimeAmongTheWordsStopsAtTheNextWord) 
 
     EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})), ElementsAreArray(kScreenLines));
     slow = true;
-    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.recognize(longer.png, english(), {}); }), VNErrorOperationFailed);
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { recognizer.recognize(longer.png, english(), {}); }),
+              VNErrorOperationFailed);
     EXPECT_TRUE(held.load());
     EXPECT_LE(callsAfterHold.load(), 1);
 

@@ -13,6 +13,8 @@
 namespace platform::vision {
 namespace {
 
+using corvane::test::thrownCode;
+
 using namespace corvane::test;
 
 const std::vector<std::string> kSample{"Settings saved. Restart to apply changes.", "Open Recent > report-2024.pdf"};
@@ -107,7 +109,7 @@ TEST(ScreenTextPreparation, TheRegionOfInterestIsCutOutAndRemembered) {
 
     for (const NormalizedRect region :
          {NormalizedRect{0.5, 0.5, 0.6, 0.2}, NormalizedRect{-0.1, 0, 0.5, 0.5}, NormalizedRect{0.2, 0.2, 0, 0.5}}) {
-        EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { prepareScreenText(image.png, region, {}); }), VNErrorInvalidArgument);
+        EXPECT_EQ(thrownCode(VNErrorDomain, [&] { prepareScreenText(image.png, region, {}); }), VNErrorInvalidArgument);
     }
 }
 
@@ -124,7 +126,8 @@ TEST(ScreenTextPreparation, DataThatIsNoUsableImageIsRefused) {
     huge[19] = 0x40;
 
     for (const auto& data : {corrupt, notAnImage, std::vector<std::uint8_t>{}, huge}) {
-        EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { prepareScreenText(data, NormalizedRect::full(), {}); }), VNErrorInvalidImage);
+        EXPECT_EQ(thrownCode(VNErrorDomain, [&] { prepareScreenText(data, NormalizedRect::full(), {}); }),
+                  VNErrorInvalidImage);
     }
 }
 

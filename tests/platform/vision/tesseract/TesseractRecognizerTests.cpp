@@ -26,6 +26,8 @@
 namespace platform::vision {
 namespace {
 
+using corvane::test::thrownCode;
+
 using corvane::test::PixelBox;
 using corvane::test::ScopedEnvironment;
 using corvane::test::TemporaryFolder;
@@ -187,8 +189,9 @@ TEST(TesseractRecognizer, OffersRevisionsTwoAndThreeTheInstalledLanguagesAndTheC
     }
     auto revision1 = english();
     revision1.revision = 1;
-    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.supportedLanguages(revision1); }), VNErrorUnsupportedRevision);
-    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.supportedComputeStageDevices(revision1); }), VNErrorUnsupportedRevision);
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { recognizer.supportedLanguages(revision1); }), VNErrorUnsupportedRevision);
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { recognizer.supportedComputeStageDevices(revision1); }),
+              VNErrorUnsupportedRevision);
 }
 
 TEST(TesseractRecognizer, RefusesWhatItCannotDoBeforeLoadingAnything) {
@@ -222,15 +225,16 @@ TEST(TesseractRecognizer, RefusesWhatItCannotDoBeforeLoadingAnything) {
         auto configuration = english();
         testCase.change(configuration);
         const auto& data = testCase.data;
-        EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer->recognize(data, configuration, {}); }), testCase.expected);
-        EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { performRecognition(*recognizer, data, configuration, {}); }),
+        EXPECT_EQ(thrownCode(VNErrorDomain, [&] { recognizer->recognize(data, configuration, {}); }),
+                  testCase.expected);
+        EXPECT_EQ(thrownCode(VNErrorDomain, [&] { performRecognition(*recognizer, data, configuration, {}); }),
                   testCase.expected);
     }
     EXPECT_EQ(recognizer->engineLoadCount(), 0U);
 
     // The older request reports the Foundation form, the newer one its typed error.
     VNRecognizeTextRequest legacy(recognizer);
-    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { VNImageRequestHandler(corrupt).perform(legacy); }), VNErrorInvalidImage);
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { VNImageRequestHandler(corrupt).perform(legacy); }), VNErrorInvalidImage);
     try {
         RecognizeTextRequest(recognizer).perform(corrupt);
         ADD_FAILURE() << "no error";
@@ -247,7 +251,7 @@ TEST(TesseractRecognizer, ACaptureCutShortIsRefusedWithoutAWordOnStandardError) 
     const LogCapture log;
     StandardErrorCapture standardError;
     ASSERT_TRUE(standardError.active());
-    const auto code = corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.recognize(cut, english(), {}); });
+    const auto code = thrownCode(VNErrorDomain, [&] { recognizer.recognize(cut, english(), {}); });
     const std::string written = standardError.text();
     EXPECT_EQ(code, VNErrorInvalidImage);
     EXPECT_EQ(written, "");
@@ -353,13 +357,14 @@ TEST(TesseractRecognizer, AModelThatCannotBeLoadedIsAnInvalidModelError) {
     TesseractRecognizer recognizer(TesseractRecognizer::Options{tessdata.path(), {}, {}});
     EXPECT_EQ(recognizer.supportedLanguages(english()), std::vector<std::string>{"en-US"});
     const auto image = screenText(kScreenLines, 13, false);
-    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { recognizer.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { recognizer.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
     EXPECT_EQ(recognizer.engineLoadCount(), 0U);
 
     TemporaryFolder empty;
     TesseractRecognizer withoutModels(TesseractRecognizer::Options{empty.path(), {}, {}});
     EXPECT_TRUE(withoutModels.supportedLanguages(english()).empty());
-    EXPECT_EQ(corvane::test::thrownCode(VNErrorDomain, [&] { withoutModels.recognize(image.png, english(), {}); }), VNErrorInvalidModel);
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { withoutModels.recognize(image.png, english(), {}); }),
+              VNErrorInvalidModel);
 }
 
 }  // namespace

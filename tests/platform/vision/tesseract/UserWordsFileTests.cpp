@@ -9,6 +9,8 @@
 namespace platform::vision {
 namespace {
 
+using corvane::test::thrownCode;
+
 using corvane::test::ScopedEnvironment;
 using corvane::test::TemporaryFolder;
 using corvane::test::fileMode;
@@ -33,7 +35,7 @@ TEST(UserWordsFile, IsPrivateWhileItLivesAndGoneAfterwards) {
 TEST(UserWordsFile, AnUnusableTemporaryFolderIsAnError) {
     TemporaryFolder temporary;
     const ScopedEnvironment tmpdir("TMPDIR", (temporary / "missing").string());
-    corvane::test::thrownCode(NSPOSIXErrorDomain, [] { const UserWordsFile file({"Corvane"}); });
+    thrownCode(NSPOSIXErrorDomain, [] { const UserWordsFile file({"Corvane"}); });
 }
 
 }  // namespace
