@@ -21,18 +21,13 @@ namespace {
 
 using corvane::test::thrownCode;
 
+using samples::english;
 using samples::kScreenLines;
 using samples::lineTexts;
 using samples::screenText;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using Clock = std::chrono::steady_clock;
-
-RecognitionConfiguration english() {
-    RecognitionConfiguration configuration;
-    configuration.languages = {"en-US"};
-    return configuration;
-}
 
 // Grey levels at random: no text anywhere, and a page Tesseract's layout analysis takes
 // minutes over (86 s for this one, enlarged as small text would be, on an 8-core EPYC).

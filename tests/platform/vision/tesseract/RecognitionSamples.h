@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vision/RecognitionConfiguration.h"
 #include "platform/vision/RecognizedTextObservation.h"
 #include "tests/support/screentext/ScreenTextImage.h"
 
@@ -14,6 +15,13 @@ inline const std::vector<std::string> kScreenLines{
     "The quick brown fox jumps over the lazy dog.",
     "Settings saved. Restart the application to apply changes.",
 };
+
+// A reading of English text, everything else as a request leaves it.
+inline RecognitionConfiguration english() {
+    RecognitionConfiguration configuration;
+    configuration.languages = {"en-US"};
+    return configuration;
+}
 
 inline corvane::test::ScreenTextImage screenText(
     const std::vector<std::string>& lines, int pixelSize, bool dark,

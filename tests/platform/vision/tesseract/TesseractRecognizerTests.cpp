@@ -32,17 +32,12 @@ using corvane::test::PixelBox;
 using corvane::test::ScopedEnvironment;
 using corvane::test::TemporaryFolder;
 using corvane::test::writeFile;
+using samples::english;
 using samples::kScreenLines;
 using samples::lineTexts;
 using samples::screenText;
 using ::testing::ElementsAreArray;
 using ::testing::UnorderedElementsAreArray;
-
-RecognitionConfiguration english() {
-    RecognitionConfiguration configuration;
-    configuration.languages = {"en-US"};
-    return configuration;
-}
 
 // The recognized box lies on the drawn line: same horizontal extent, within the line's
 // ascender-to-descender band, in the original image's normalized coordinates.
