@@ -1,0 +1,14 @@
+#pragma once
+
+namespace corvane::pipeline {
+
+// After a reading that found no text: the first two in a row say so in a HUD; from the
+// third on, the screen-recording troubleshooting alert comes up instead, until a delivered
+// text ends the run. Main thread.
+void handleNoTextDetected();
+
+// Runs the troubleshooting alert; "Open System Settings" opens the screen-recording settings
+// and quits. Main thread.
+void presentScreenRecordingTroubleshooting();
+
+}  // namespace corvane::pipeline

@@ -1,0 +1,9 @@
+#include "platform/desktop/Desktop.h"
+
+namespace platform::desktop {
+
+DesktopServices systemDesktopServices() {
+    return {};
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,293 @@
+#include "Corvane/pipeline/CaptureLineBreaksOverride.h"
+#include "Corvane/pipeline/ScreenCapturer.h"
+#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/ShortcutNames.h"
+#include "TextRecognitionSupport/CaptureActivity.h"
+#include "tests/Corvane/helpers/PngFixtures.h"
+#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/FakeGlobalHotkeys.h"
+
+#include "tests/support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace corvane::pipeline {
+namespace {
+
+using platform::desktop::alertClosedReturn;
+using platform::desktop::alertFirstButtonReturn;
+using platform::desktop::alertSecondButtonReturn;
+using Strings = std::vector<std::string>;
+
+class Capturer : public test::DesktopTest {
+protected:
+    ~Capturer() override {
+        // Each test leaves the one process-wide operation idle, whatever it checked.
+        if (const auto id = activity().operationID()) activity().finish(*id);
+    }
+
+    static CaptureActivity& activity() { return CaptureActivity::shared(); }
+
+    std::filesystem::path folder() const { return home_ / "app.corvane.Corvane"; }
+    std::filesystem::path captureFile() const { return folder() / "screen_latest.png"; }
+    std::string path() const { return captureFile().string(); }
+
+    std::shared_ptr<ScreenCapturer> makeCapturer() {
+        auto capturer = ScreenCapturer::make(hotkeys_, "/opt/corvane/bin/corvane-screencapture");
+        capturer->recognitionHandler = [this](const std::filesystem::path& file, std::function<void()> done) {
+            handedOn_.push_back(file);
+            phaseWhileHandled_ = activity().phase();
+            done_ = std::move(done);
+        };
+        return capturer;
+    }
+
+    // Waits for the launch a capture makes, reading the previous area on a worker first.
+    bool launched(std::size_t count = 1) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (desktop_.processes->launches.size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            executor_->runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    Strings arguments(std::size_t index = 0) const { return desktop_.processes->launches.at(index).arguments; }
+
+    // The tool ends with `status`, having written the file or not.
+    void toolExits(int status, bool wroteFile, std::size_t index = 0) {
+        if (wroteFile) test::writeFile(captureFile(), test::qtPngWithText({{"kMDItemScreenCaptureGlobalRect", "5,6,70,80"}}));
+        desktop_.processes->exit(index, status);
+        executor_->runUntilIdle();
+    }
+
+    void writePreviousCapture(const QString& rect) {
+        test::writeFile(captureFile(), test::qtPngWithText({{"kMDItemScreenCaptureGlobalRect", rect}}));
+    }
+
+    test::FakeGlobalHotkeys hotkeys_;
+    std::vector<std::filesystem::path> handedOn_;
+    std::optional<CaptureActivity::Phase> phaseWhileHandled_;
+    std::function<void()> done_;
+};
+
+TEST_F(Capturer, ASelectionIsHandedToTheHandlerAndTheOperationEndsWhenItIsDone) {
+    auto capturer = makeCapturer();
+    capturer->capture(false, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(desktop_.processes->launches[0].executable, "/opt/corvane/bin/corvane-screencapture");
+    EXPECT_EQ(arguments(), (Strings{"-i", path()}));
+    EXPECT_EQ(activity().phase(), CaptureActivity::Phase::selecting);
+    EXPECT_TRUE(std::filesystem::is_directory(folder()));
+
+    toolExits(0, true);
+    EXPECT_EQ(handedOn_, std::vector<std::filesystem::path>{captureFile()});
+    EXPECT_EQ(phaseWhileHandled_, CaptureActivity::Phase::recognizing);
+    EXPECT_TRUE(activity().isBusy());
+    EXPECT_TRUE(hudLabels().isEmpty());
+
+    done_();
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(std::filesystem::exists(captureFile())) << "the file stays for the next capture of the same area";
+}
+
+struct ExitCase {
+    const char* name;
+    bool previousArea;
+    int status;
+    bool wroteFile;
+    bool hasHandler;
+    const char* announcement;  // nullptr: none
+    const char* hud;
+};
+
+class ExitTable : public Capturer, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitTable, EndsTheOperationWithTheRightWords) {
+    const auto& row = GetParam();
+    auto capturer = makeCapturer();
+    if (!row.hasHandler) capturer->recognitionHandler.reset();
+    capturer->capture(row.previousArea, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    toolExits(row.status, row.wroteFile);
+
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(handedOn_.empty());
+    EXPECT_EQ(announcements(), row.announcement ? QStringList{row.announcement} : QStringList{});
+    EXPECT_EQ(hudLabels(), QStringList{row.hud});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ExitTable,
+    ::testing::Values(
+        ExitCase{"CancelledSelection", false, 1, false, true, "Capture Text Operation Canceled", "Canceled"},
+        ExitCase{"KilledTool", false, 143, false, true, "Capture Text Operation Canceled", "Canceled"},
+        ExitCase{"PreviousAreaWithoutFileFailsRatherThanCancels", true, 1, false, true, "Screen Capture Failed",
+                 "Failed"},
+        ExitCase{"SuccessWithoutAFileIsACancel", false, 0, false, true, "Capture Text Operation Canceled", "Canceled"},
+        ExitCase{"NoHandlerFailsSilently", false, 0, true, false, nullptr, "Failed"}),
+    test::CaseName());
+
+TEST_F(Capturer, ThePreviousAreaIsStoredBeforeItsFileGoesAndAskedForWithoutASelection) {
+    writePreviousCapture(QStringLiteral("10,20,300,40"));
+    auto capturer = makeCapturer();
+    capturer->capture(true, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(arguments(), (Strings{"-R", "10,20,300,40", path()}));
+    EXPECT_EQ(SettingsKeys::previousCaptureAread().value(), "10,20,300,40");
+    EXPECT_FALSE(std::filesystem::exists(captureFile()));
+}
+
+TEST_F(Capturer, AnUnreadablePreviousAreaFallsBackToTheDefaultSquare) {
+    writePreviousCapture(QStringLiteral("not a rectangle"));
+    auto capturer = makeCapturer();
+    capturer->capture(true, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(arguments(), (Strings{"-R", "0,0,100,100", path()}));
+    EXPECT_EQ(SettingsKeys::previousCaptureAread().value(), "0,0,100,100");
+}
+
+struct SoundCase {
+    const char* name;
+    bool sound;
+    bool previousArea;
+    Strings before;  // the arguments before the file's path
+};
+
+class SoundPlacement : public Capturer, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(SoundPlacement, SilenceGoesSecondInASelectionAndFirstForThePreviousArea) {
+    settings_->set("Sound", GetParam().sound);
+    if (GetParam().previousArea) writePreviousCapture(QStringLiteral("1,2,3,4"));
+    auto capturer = makeCapturer();
+    capturer->capture(GetParam().previousArea, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    auto expected = GetParam().before;
+    expected.push_back(path());
+    EXPECT_EQ(arguments(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SoundPlacement,
+                         ::testing::Values(SoundCase{"Selection", false, false, {"-i"}},
+                                           SoundCase{"SilentSelection", true, false, {"-i", "-x"}},
+                                           SoundCase{"PreviousArea", false, true, {"-R", "1,2,3,4"}},
+                                           SoundCase{"SilentPreviousArea", true, true, {"-x", "-R", "1,2,3,4"}}),
+                         test::CaseName());
+
+TEST_F(Capturer, APreviousAreaWithoutAFileRunsAsASelection) {
+    auto capturer = makeCapturer();
+    capturer->capture(true, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(arguments(), (Strings{"-i", path()}));
+}
+
+TEST_F(Capturer, ACaptureWhileAnotherRunsDoesNothingAtAll) {
+    captureLineBreaksOverride = true;
+    const auto other = activity().beginSelection();
+    ASSERT_TRUE(other);
+    desktop_.screenAccess->granted = false;
+    settings_->set("Permissions", true);
+
+    makeCapturer()->capture(false, false, true);
+    EXPECT_EQ(captureLineBreaksOverride, true);
+    EXPECT_EQ(desktop_.screenAccess->probes, 0);
+    EXPECT_TRUE(desktop_.alerts->shown.empty());
+    EXPECT_TRUE(desktop_.processes->launches.empty());
+    EXPECT_TRUE(hudLabels().isEmpty());
+    EXPECT_EQ(activity().operationID(), other);
+}
+
+TEST_F(Capturer, TheLineBreakChoiceOfTheCaptureIsKeptForItsReading) {
+    auto capturer = makeCapturer();
+    capturer->capture(false, false, true);
+    EXPECT_EQ(captureLineBreaksOverride, false);
+    ASSERT_TRUE(launched());
+    toolExits(1, false);
+
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_EQ(captureLineBreaksOverride, std::nullopt);
+}
+
+TEST_F(Capturer, TheFirstRefusedScreenIsNotedQuietlyAndLaterOnesAsk) {
+    desktop_.screenAccess->granted = false;
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_TRUE(SettingsKeys::permissions().value());
+    EXPECT_TRUE(desktop_.alerts->shown.empty());
+    EXPECT_FALSE(activity().isBusy());
+
+    desktop_.alerts->responses = {alertFirstButtonReturn};
+    makeCapturer()->capture(false, std::nullopt, true);
+    ASSERT_EQ(desktop_.alerts->shown.size(), 1U);
+    EXPECT_EQ(desktop_.alerts->shown[0].messageText,
+              QStringLiteral("Corvane was previously denied access to capture your screen"));
+    EXPECT_EQ(desktop_.alerts->shown[0].buttons, (QStringList{"OK", "Open System Preferences"}));
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(desktop_.workspace->settingsPanes.isEmpty());
+    EXPECT_TRUE(desktop_.processes->launches.empty());
+    EXPECT_TRUE(hudLabels().isEmpty());
+}
+
+TEST_F(Capturer, TheDeniedAlertCanOpenTheSettingsOrBeClosedToTryAnyway) {
+    desktop_.screenAccess->granted = false;
+    settings_->set("Permissions", true);
+    desktop_.alerts->responses = {alertSecondButtonReturn, alertClosedReturn};
+
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_EQ(desktop_.workspace->settingsPanes,
+              QStringList{"x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"});
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(desktop_.processes->launches.empty());
+
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_TRUE(launched());
+}
+
+TEST_F(Capturer, CaptureModeShortcutsAreLiveOnlyWhileTheToolRuns) {
+    using Call = test::FakeGlobalHotkeys::Call;
+    auto capturer = makeCapturer();
+    capturer->capture(false, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_TRUE(hotkeys_.calls.empty()) << "switched on by the main loop's next turn, not during the call";
+    executor_->runUntilIdle();
+    EXPECT_EQ(hotkeys_.calls, (std::vector<Call>{{"enable", {"textToSpeechShortcut"}},
+                                                 {"enable", {"keepLineBrakesShortcut"}},
+                                                 {"enable", {"keepHistoryShortcut"}}}));
+    hotkeys_.calls.clear();
+    toolExits(0, true);
+    EXPECT_EQ(hotkeys_.calls, (std::vector<Call>{{"disable", {"textToSpeechShortcut"}},
+                                                 {"disable", {"keepLineBrakesShortcut"}},
+                                                 {"disable", {"keepHistoryShortcut"}}}));
+}
+
+TEST_F(Capturer, AToolThatCannotStartFailsAndSwitchesTheShortcutsBackOff) {
+    desktop_.processes->failNextLaunchWithErrno = ENOENT;
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_EQ(announcements(), QStringList{"Screen Capture Failed"});
+    EXPECT_EQ(hudLabels(), QStringList{"Failed"});
+    ASSERT_EQ(hotkeys_.calls.size(), 6U);
+    EXPECT_EQ(hotkeys_.calls.front().operation, "enable");
+    EXPECT_EQ(hotkeys_.calls.back().operation, "disable");
+}
+
+TEST_F(Capturer, TheCapturerLivesUntilItsToolHasExited) {
+    std::weak_ptr<ScreenCapturer> weak;
+    {
+        auto capturer = makeCapturer();
+        weak = capturer;
+        capturer->capture(false, std::nullopt, true);
+    }
+    ASSERT_TRUE(launched());
+    EXPECT_FALSE(weak.expired());
+    toolExits(0, true);
+    ASSERT_EQ(handedOn_.size(), 1U);
+    done_ = nullptr;
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+}  // namespace corvane::pipeline
