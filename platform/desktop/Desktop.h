@@ -16,6 +16,7 @@ class AlertPresenter;
 class Pasteboard;
 class ScreenAccess;
 class SpeechSynthesizer;
+class SystemWake;
 class Workspace;
 
 // The desktop services the program talks to, one of each.
@@ -25,6 +26,7 @@ struct DesktopServices {
     std::shared_ptr<AlertPresenter> alerts;
     std::shared_ptr<ScreenAccess> screenAccess;
     std::shared_ptr<platform::ProcessLauncher> processes;
+    std::shared_ptr<SystemWake> wake;
     // A new voice for one spoken result.
     std::function<std::shared_ptr<SpeechSynthesizer>()> makeSpeechSynthesizer;
     // Asks the application to quit once the present event has been handled.

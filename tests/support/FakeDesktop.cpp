@@ -27,6 +27,7 @@ FakeDesktop::FakeDesktop()
           .alerts = alerts,
           .screenAccess = screenAccess,
           .processes = processes,
+          .wake = wake,
           .makeSpeechSynthesizer =
               [this] {
                   voices.push_back(std::make_shared<FakeSpeechSynthesizer>());

@@ -4,6 +4,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/ScreenAccess.h"
+#include "platform/desktop/SystemWake.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/foundation/ProcessLauncher.h"
 #include "tests/support/FakeSpeechSynthesizer.h"
@@ -112,6 +113,17 @@ private:
     std::mutex mutex_;
 };
 
+// Wakes the observers when a test says the machine woke.
+class FakeSystemWake final : public platform::desktop::SystemWake {
+public:
+    void observeWake(std::function<void()> observer) override { observers.push_back(std::move(observer)); }
+    void wake() const {
+        for (const auto& observer : observers) observer();
+    }
+
+    std::vector<std::function<void()>> observers;
+};
+
 // Installs a fake of every desktop service for the lifetime of the object.
 class FakeDesktop {
 public:
@@ -122,6 +134,7 @@ public:
     std::shared_ptr<FakeAlertPresenter> alerts = std::make_shared<FakeAlertPresenter>();
     std::shared_ptr<FakeScreenAccess> screenAccess = std::make_shared<FakeScreenAccess>();
     std::shared_ptr<FakeProcessLauncher> processes = std::make_shared<FakeProcessLauncher>();
+    std::shared_ptr<FakeSystemWake> wake = std::make_shared<FakeSystemWake>();
     // Every synthesizer made for a spoken result, oldest first.
     std::vector<std::shared_ptr<FakeSpeechSynthesizer>> voices;
     int terminations = 0;

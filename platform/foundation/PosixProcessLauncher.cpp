@@ -1,0 +1,153 @@
+#include "platform/foundation/PosixProcessLauncher.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PosixError.h"
+
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace platform {
+namespace {
+
+void throwOnError(int error) {
+    if (error != 0) throwPosixError(error);
+}
+
+// The child starts with no signal blocked and every signal at its default action: a mask
+// or an "ignore" inherited from whichever thread launched it would otherwise survive exec.
+class SpawnAttributes {
+public:
+    SpawnAttributes() {
+        throwOnError(posix_spawnattr_init(&attributes_));
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        int error = posix_spawnattr_setsigmask(&attributes_, &none);
+        if (error == 0) error = posix_spawnattr_setsigdefault(&attributes_, &all);
+        if (error == 0) error = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        if (error != 0) {
+            posix_spawnattr_destroy(&attributes_);
+            throwPosixError(error);
+        }
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+};
+
+// Only standard input, output and error reach the child: a descriptor some library opened
+// without close-on-exec (a lock file, a socket) must not stay open in a program we start.
+class SpawnFileActions {
+public:
+    SpawnFileActions() {
+        throwOnError(posix_spawn_file_actions_init(&actions_));
+        if (const int error = posix_spawn_file_actions_addclosefrom_np(&actions_, 3); error != 0) {
+            posix_spawn_file_actions_destroy(&actions_);
+            throwPosixError(error);
+        }
+    }
+    ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    SpawnFileActions(const SpawnFileActions&) = delete;
+    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+};
+
+// argv as exec wants it: the program's path first, then the arguments, then a null.
+class ArgumentVector {
+public:
+    ArgumentVector(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
+        strings_.reserve(arguments.size() + 1);
+        strings_.push_back(executable.string());
+        strings_.insert(strings_.end(), arguments.begin(), arguments.end());
+        for (auto& string : strings_) pointers_.push_back(string.data());
+        pointers_.push_back(nullptr);
+    }
+
+    char* const* get() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<char*> pointers_;
+};
+
+int exitStatusOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return PosixProcessLauncher::unknownExitStatus;
+}
+
+// Waits for this one child only: waiting for any child would take the statuses of children
+// that other parts of the process (Qt's own processes among them) are waiting for.
+int waitForExit(pid_t child) {
+    int status = 0;
+    pid_t result = 0;
+    do {
+        result = waitpid(child, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        const int error = errno;
+        Logger::forCategory("Processes").error(
+            {"The end of child ", std::to_string(child), " could not be read: ", std::strerror(error)});
+        return PosixProcessLauncher::unknownExitStatus;
+    }
+    return exitStatusOf(status);
+}
+
+// The watcher's whole life: it learns the child's id (none when the spawn failed), waits for
+// the child's end and reports it. It owns everything it touches.
+void watch(std::future<pid_t> child, ProcessLauncher::ExitHandler onExit) {
+    const pid_t pid = child.get();
+    if (pid <= 0) return;
+    const int exitStatus = waitForExit(pid);
+    if (onExit) onExit(exitStatus);
+}
+
+// The watcher is started before the child, so that a thread that cannot be had is reported
+// as a failed launch instead of leaving a child that nobody reaps.
+std::thread startWatcher(std::future<pid_t> child, ProcessLauncher::ExitHandler onExit) {
+    try {
+        return std::thread(watch, std::move(child), std::move(onExit));
+    } catch (const std::system_error& error) {
+        throwPosixError(error.code().value());
+    }
+}
+
+}  // namespace
+
+void PosixProcessLauncher::launch(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                                  ExitHandler onExit) {
+    if (!executable.is_absolute()) throwPosixError(EINVAL);
+    const SpawnAttributes attributes;
+    const SpawnFileActions fileActions;
+    const ArgumentVector argv(executable, arguments);
+
+    std::promise<pid_t> child;
+    std::thread watcher = startWatcher(child.get_future(), std::move(onExit));
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, executable.c_str(), fileActions.get(), attributes.get(), argv.get(), environ);
+    child.set_value(error == 0 ? pid : 0);
+    watcher.detach();
+    throwOnError(error);
+}
+
+}  // namespace platform
