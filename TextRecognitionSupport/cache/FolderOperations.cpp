@@ -11,13 +11,42 @@ namespace corvane {
 namespace fs = std::filesystem;
 namespace {
 
+// "link/" and "link/." name the link's target, not the link: the system resolves a final
+// symbolic link whenever a separator follows it. Dropping the separators (and trailing
+// "." components) makes every guard below look at the link itself.
 fs::path withoutTrailingSeparators(const fs::path& path) {
     std::string text = path.native();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
+    for (;;) {
+        if (text.size() > 1 && text.back() == '/') {
+            text.pop_back();
+        } else if (text.size() > 2 && text.ends_with("/.")) {
+            text.resize(text.size() - 2);
+        } else {
+            return text;
+        }
+    }
 }
 
-bool requireDirectoryOrMissing(const fs::path& path) {
+// A relative path has "" as its parent, which would read as missing and make an emptying
+// that removed nothing look done. It is taken from the working folder, as the system
+// would; an empty path names nothing and is refused.
+fs::path absoluteFolder(const fs::path& folder) {
+    if (folder.empty()) platform::throwPosixError(EINVAL);
+    std::error_code error;
+    fs::path absolute = fs::absolute(folder, error);
+    if (error) platform::throwPosixError(error.value());
+    return withoutTrailingSeparators(absolute);
+}
+
+}  // namespace
+
+void requireDirectory(const fs::path& path) {
+    struct stat attributes {};
+    if (lstat(withoutTrailingSeparators(path).c_str(), &attributes) != 0) platform::throwPosixError(errno);
+    if (!S_ISDIR(attributes.st_mode)) throw CacheResetError(CacheResetError::unsafeDirectory);
+}
+
+bool requireDirectoryIfPresent(const fs::path& path) {
     try {
         requireDirectory(path);
         return true;
@@ -27,14 +56,6 @@ bool requireDirectoryOrMissing(const fs::path& path) {
     }
 }
 
-}  // namespace
-
-void requireDirectory(const fs::path& path) {
-    struct stat attributes {};
-    if (lstat(path.c_str(), &attributes) != 0) platform::throwPosixError(errno);
-    if (!S_ISDIR(attributes.st_mode)) throw CacheResetError(CacheResetError::unsafeDirectory);
-}
-
 bool isNoSuchFileError(const platform::Error& error) {
     if (error.domain() == platform::NSCocoaErrorDomain) return error.code() == 4 || error.code() == 260;
     if (error.domain() == platform::NSPOSIXErrorDomain) return error.code() == ENOENT;
@@ -42,9 +63,9 @@ bool isNoSuchFileError(const platform::Error& error) {
 }
 
 void RecognitionCache::clearContents(const fs::path& folder) {
-    const fs::path target = withoutTrailingSeparators(folder);
-    if (!requireDirectoryOrMissing(target.parent_path())) return;
-    if (!requireDirectoryOrMissing(target)) return;
+    const fs::path target = absoluteFolder(folder);
+    if (!requireDirectoryIfPresent(target.parent_path())) return;
+    if (!requireDirectoryIfPresent(target)) return;
 
     std::vector<fs::path> children;
     std::error_code error;
@@ -61,7 +82,7 @@ void RecognitionCache::clearContents(const fs::path& folder) {
 
 void RecognitionCache::removeIfPresent(const fs::path& path) {
     std::error_code error;
-    fs::remove_all(path, error);
+    fs::remove_all(withoutTrailingSeparators(path), error);
     if (error && error.value() != ENOENT) platform::throwPosixError(error.value());
 }
 

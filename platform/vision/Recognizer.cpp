@@ -69,6 +69,8 @@ int Recognizer::defaultRevision() const {
     return *std::max_element(revisions.begin(), revisions.end());
 }
 
+std::optional<std::string> Recognizer::identity() const { return std::nullopt; }
+
 std::vector<RecognizedTextObservation> performRecognition(Recognizer& recognizer,
                                                           std::span<const std::uint8_t> imageData,
                                                           const RecognitionConfiguration& configuration,

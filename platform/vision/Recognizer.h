@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -47,6 +48,13 @@ public:
     virtual std::vector<RecognizedTextObservation> recognize(std::span<const std::uint8_t> imageData,
                                                              const RecognitionConfiguration& configuration,
                                                              std::stop_token stopToken) = 0;
+
+    // Names this engine and the models it reads with: a short text that changes whenever
+    // either does (a new engine version; a model added, removed or replaced), made of ASCII
+    // letters, digits, ".", "-" and "_" only. None when it cannot be read (the default, for
+    // a recognizer without models). It may look at the disk, so call it off the main thread.
+    // Never throws.
+    virtual std::optional<std::string> identity() const;
 };
 
 // Runs `recognizer` the way a request does: a revision it does not run fails with

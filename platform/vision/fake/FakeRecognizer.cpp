@@ -69,6 +69,16 @@ std::vector<RecognizedTextObservation> FakeRecognizer::observations(const std::v
     return result;
 }
 
+void FakeRecognizer::setIdentity(std::optional<std::string> identity) {
+    std::lock_guard lock(mutex_);
+    identity_ = std::move(identity);
+}
+
+std::optional<std::string> FakeRecognizer::identity() const {
+    std::lock_guard lock(mutex_);
+    return identity_;
+}
+
 std::vector<int> FakeRecognizer::supportedRevisions() const {
     std::lock_guard lock(mutex_);
     return revisions_;

@@ -21,7 +21,8 @@ namespace platform::vision {
 // A recognizer for tests: each call to recognize takes the next scripted outcome, and every
 // call is recorded with the configuration it was given. By default it runs revisions 1 to
 // 3, supports "en-US", offers the main processor alone on both compute stages (like the
-// Tesseract back end) and finds no text once the script has run out.
+// Tesseract back end), names itself kFakeIdentity and finds no text once the script has
+// run out.
 class FakeRecognizer final : public Recognizer {
 public:
     struct Call {
@@ -48,6 +49,10 @@ public:
     void setSupportedLanguagesError(ErrorPtr error);
     void setComputeStageDevices(ComputeStageDevices devices);
     void setComputeStageDevicesError(ErrorPtr error);
+    // None: a recognizer whose identity cannot be read.
+    void setIdentity(std::optional<std::string> identity);
+
+    static constexpr const char* kFakeIdentity = "fake-recognizer-1";
 
     std::vector<Call> calls() const;
     std::size_t callCount() const;
@@ -61,6 +66,7 @@ public:
     std::vector<RecognizedTextObservation> recognize(std::span<const std::uint8_t> imageData,
                                                      const RecognitionConfiguration& configuration,
                                                      std::stop_token stopToken) override;
+    std::optional<std::string> identity() const override;
 
 private:
     Outcome nextOutcome();
@@ -76,6 +82,7 @@ private:
     ComputeStageDevices devices_{{ComputeStage::main, {ComputeDevice::cpu()}},
                                  {ComputeStage::postProcessing, {ComputeDevice::cpu()}}};
     ErrorPtr devicesError_;
+    std::optional<std::string> identity_ = kFakeIdentity;
     std::vector<Call> calls_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/vision/tesseract/EngineLoader.h"
 #include "platform/vision/tesseract/EnginePool.h"
 #include "platform/vision/tesseract/TessdataFolder.h"
+#include "platform/vision/tesseract/TesseractIdentity.h"
 
 #include <tesseract/baseapi.h>
 
@@ -147,6 +148,8 @@ std::vector<RecognizedTextObservation> TesseractRecognizer::recognize(std::span<
         throw;
     }
 }
+
+std::optional<std::string> TesseractRecognizer::identity() const { return tesseractIdentity(tessdata_); }
 
 std::size_t TesseractRecognizer::engineLoadCount() const { return pool_->loadCount(); }
 

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::vision {
@@ -53,6 +55,8 @@ public:
     std::vector<RecognizedTextObservation> recognize(std::span<const std::uint8_t> imageData,
                                                      const RecognitionConfiguration& configuration,
                                                      std::stop_token stopToken) override;
+    // The library's version and the installed models (tesseractIdentity of its folder).
+    std::optional<std::string> identity() const override;
 
     // How the configuration would be read (what the pool would be asked for, and how).
     ReadingSettings readingSettings(const RecognitionConfiguration& configuration) const;

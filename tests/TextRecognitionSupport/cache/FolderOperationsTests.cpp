@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -154,6 +155,112 @@ TEST(RemoveIfPresent, ThrowsWhenPermissionIsDenied) {
         runUnprivileged([&] { return outcome([&] { RecognitionCache::removeIfPresent(folder / "sealed" / "file"); }); });
     EXPECT_EQ(result, "NSPOSIXErrorDomain " + std::to_string(EACCES));
     EXPECT_TRUE(fs::exists(folder / "sealed" / "file"));
+}
+
+// A path that ends in "/" or "/." names what a final link points to; every operation must
+// still look at the link itself. Each row runs on a fresh tree:
+//   target/{entry, .hidden}, link -> target, dangling -> nowhere, real/{child}
+struct TrailingSeparatorCase {
+    const char* name;
+    std::function<void(const fs::path&)> operation;
+    const char* path;
+    std::string expected;
+    bool linkRemains;
+    bool realRemains;
+    bool realEmptied;
+};
+
+void PrintTo(const TrailingSeparatorCase& c, std::ostream* out) { *out << c.name; }
+
+class TrailingSeparators : public testing::TestWithParam<TrailingSeparatorCase> {};
+
+const auto requireIt = [](const fs::path& path) { requireDirectory(path); };
+const auto clearIt = [](const fs::path& path) { RecognitionCache::clearContents(path); };
+const auto removeIt = [](const fs::path& path) { RecognitionCache::removeIfPresent(path); };
+
+INSTANTIATE_TEST_SUITE_P(
+    FolderOperations, TrailingSeparators,
+    testing::Values(
+        TrailingSeparatorCase{"RequireLinkSlash", requireIt, "link/", kUnsafe, true, true, false},
+        TrailingSeparatorCase{"RequireLinkSlashes", requireIt, "link//", kUnsafe, true, true, false},
+        TrailingSeparatorCase{"RequireLinkSlashDot", requireIt, "link/.", kUnsafe, true, true, false},
+        TrailingSeparatorCase{"RequireDanglingLinkSlash", requireIt, "dangling/", kUnsafe, true, true, false},
+        TrailingSeparatorCase{"RequireRealSlash", requireIt, "real/", "ok", true, true, false},
+        TrailingSeparatorCase{"RequireMissingSlash", requireIt, "missing/", kMissing, true, true, false},
+        TrailingSeparatorCase{"ClearLinkSlash", clearIt, "link/", kUnsafe, true, true, false},
+        TrailingSeparatorCase{"ClearLinkSlashDot", clearIt, "link/.", kUnsafe, true, true, false},
+        TrailingSeparatorCase{"ClearRealSlash", clearIt, "real/", "ok", true, true, true},
+        TrailingSeparatorCase{"RemoveLinkSlash", removeIt, "link/", "ok", false, true, false},
+        TrailingSeparatorCase{"RemoveLinkSlashes", removeIt, "link//", "ok", false, true, false},
+        TrailingSeparatorCase{"RemoveLinkSlashDot", removeIt, "link/.", "ok", false, true, false},
+        TrailingSeparatorCase{"RemoveRealSlash", removeIt, "real/", "ok", true, false, false},
+        TrailingSeparatorCase{"RemoveMissingSlash", removeIt, "missing/", "ok", true, true, false}),
+    [](const testing::TestParamInfo<TrailingSeparatorCase>& row) { return std::string(row.param.name); });
+
+TEST_P(TrailingSeparators, LookAtTheLinkItselfAndNeverReachItsTarget) {
+    const auto& c = GetParam();
+    TemporaryFolder folder;
+    writeFile(folder / "target" / "entry", "keep");
+    writeFile(folder / "target" / ".hidden", "keep");
+    writeFile(folder / "real" / "child", "x");
+    fs::create_directory_symlink(folder / "target", folder / "link");
+    fs::create_symlink(folder / "nowhere", folder / "dangling");
+
+    EXPECT_EQ(outcome([&] { c.operation(folder.path().string() + "/" + c.path); }), c.expected);
+
+    EXPECT_EQ(test::namesIn(folder / "target"), (std::vector<std::string>{".hidden", "entry"}));
+    EXPECT_EQ(fs::is_symlink(folder / "link"), c.linkRemains);
+    EXPECT_EQ(fs::is_directory(folder / "real"), c.realRemains);
+    if (c.realRemains) {
+        EXPECT_EQ(fs::is_empty(folder / "real"), c.realEmptied);
+    }
+}
+
+TEST(IsNoSuchFileError, HoldsForAMissingFolderNamedWithATrailingSlash) {
+    TemporaryFolder folder;
+    const auto error = test::thrownError([&] { requireDirectory(folder.path().string() + "/missing/"); });
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(isNoSuchFileError(*error));
+    EXPECT_FALSE(requireDirectoryIfPresent(folder.path().string() + "/missing/"));
+}
+
+// Runs the test body in `folder`, then goes back. The tests of one program run one after
+// the other, so the process-wide working folder is safe to move.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(previous_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+TEST(ClearContents, TakesARelativePathFromTheWorkingFolder) {
+    TemporaryFolder folder;
+    writeFile(folder / "cache" / "entry", "x");
+    writeFile(folder / "cache" / ".hidden" / "deep", "x");
+    WorkingFolder here(folder.path());
+
+    RecognitionCache::clearContents("cache");
+
+    EXPECT_TRUE(fs::is_directory(folder / "cache"));
+    EXPECT_TRUE(fs::is_empty(folder / "cache")) << "a relative folder was reported emptied but kept its children";
+}
+
+TEST(ClearContents, ARelativeLinkIsRefusedAndAnEmptyPathNamesNothing) {
+    TemporaryFolder folder;
+    writeFile(folder / "target" / "entry", "keep");
+    fs::create_directory_symlink(folder / "target", folder / "link");
+    WorkingFolder here(folder.path());
+
+    EXPECT_EQ(outcome([] { RecognitionCache::clearContents("link"); }), kUnsafe);
+    EXPECT_EQ(outcome([] { RecognitionCache::clearContents("link/"); }), kUnsafe);
+    EXPECT_EQ(outcome([] { RecognitionCache::clearContents("missing"); }), "ok");
+    EXPECT_EQ(outcome([] { RecognitionCache::clearContents(""); }), "NSPOSIXErrorDomain " + std::to_string(EINVAL));
+    EXPECT_EQ(test::namesIn(folder / "target"), std::vector<std::string>{"entry"});
+    EXPECT_EQ(test::namesIn(folder.path()), (std::vector<std::string>{"link", "target"}));
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "TextRecognitionSupport/cache/EntryCopy.h"
+
+#include "TextRecognitionSupport/cache/DurableCopy.h"
+#include "TextRecognitionSupport/cache/FolderOperations.h"
+#include "TextRecognitionSupport/cache/RenameWithoutReplacing.h"
+#include "platform/foundation/PosixError.h"
+#include "platform/foundation/Uuid.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace corvane {
+namespace fs = std::filesystem;
+namespace {
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+void removeQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+bool anythingAt(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Creates the entry's folder (and the build folder) when missing. Either may already be
+// there, but as a real folder: mkdir and create_directories are content with a link to a
+// folder, and a copy must never land through one.
+void createFolders(const fs::path& destinationBuild, const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(destinationBuild, error);
+    if (error) platform::throwPosixError(error.value());
+    requireDirectory(destinationBuild);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) platform::throwPosixError(errno);
+    requireDirectory(folder);
+}
+
+}  // namespace
+
+std::optional<RecognitionCache::EntryPlacement> RecognitionCache::entryPlacement(std::string_view entry,
+                                                                                 const fs::path& destinationBuild) {
+    const auto separator = entry.find('/');
+    if (separator == std::string_view::npos) return std::nullopt;
+    const auto first = entry.substr(0, separator);
+    const auto item = entry.substr(separator + 1);
+    if (!isPlainName(first) || !isPlainName(item)) return std::nullopt;
+    const fs::path folder = destinationBuild / first;
+    return EntryPlacement{folder, folder / item, folder / ("." + std::string(item) + "." + platform::makeUUIDString())};
+}
+
+bool RecognitionCache::copyEntryToTemporary(std::string_view entry, const fs::path& sourceBuild,
+                                            const fs::path& destinationBuild, const EntryPlacement& placement) {
+    createFolders(destinationBuild, placement.folder);
+    try {
+        copyItemDurably(sourceBuild / entry, placement.temporaryItem);
+        return true;
+    } catch (const platform::Error& error) {
+        if (!isNoSuchFileError(error)) throw;
+        removeQuietly(placement.temporaryItem);
+        return false;
+    }
+}
+
+bool RecognitionCache::moveEntryIntoPlace(const EntryPlacement& placement) {
+    try {
+        renameWithoutReplacing(placement.temporaryItem, placement.item);
+    } catch (const platform::Error&) {
+        removeQuietly(placement.temporaryItem);
+        if (anythingAt(placement.item)) return false;
+        throw;
+    }
+    flushFolder(placement.folder);
+    return true;
+}
+
+bool RecognitionCache::copyEntry(std::string_view entry, const fs::path& sourceBuild, const fs::path& destinationBuild) {
+    const auto placement = entryPlacement(entry, destinationBuild);
+    if (!placement) return false;
+    if (!copyEntryToTemporary(entry, sourceBuild, destinationBuild, *placement)) return false;
+    return moveEntryIntoPlace(*placement);
+}
+
+}  // namespace corvane
