@@ -17,7 +17,7 @@ std::optional<int> parseInteger(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> screenCaptureRectText(std::string_view value) {
+std::optional<ScreenCaptureRect> parseScreenCaptureRect(std::string_view value) {
     std::array<int, 4> numbers{};
     for (std::size_t index = 0; index < numbers.size(); ++index) {
         const auto comma = value.find(',');
@@ -28,8 +28,18 @@ std::optional<std::string> screenCaptureRectText(std::string_view value) {
         numbers[index] = *number;
         value.remove_prefix(last ? value.size() : comma + 1);
     }
-    return std::to_string(numbers[0]) + "," + std::to_string(numbers[1]) + "," + std::to_string(numbers[2]) + "," +
-           std::to_string(numbers[3]);
+    return ScreenCaptureRect{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+std::string formatScreenCaptureRect(const ScreenCaptureRect& rect) {
+    return std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.width) + "," +
+           std::to_string(rect.height);
+}
+
+std::optional<std::string> screenCaptureRectText(std::string_view value) {
+    const auto rect = parseScreenCaptureRect(value);
+    if (!rect) return std::nullopt;
+    return formatScreenCaptureRect(*rect);
 }
 
 }  // namespace platform::images

@@ -7,6 +7,10 @@
 #include <string>
 
 namespace platform::images {
+
+// Found by argument lookup, so it stands beside the type rather than in the test's own namespace.
+void PrintTo(const ScreenCaptureRect& rect, std::ostream* out) { *out << formatScreenCaptureRect(rect); }
+
 namespace {
 
 struct RectCase {
@@ -36,6 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RectCase{"2147483648,0,1,1", std::nullopt}, RectCase{"-2147483649,0,1,1", std::nullopt},
                       RectCase{std::string("1,2,3,4\0", 8), std::nullopt},
                       RectCase{"{{10,20},{300,200}}", std::nullopt}));
+
+TEST(ScreenCaptureRect, FormatsWhatParsingReadsBack) {
+    const ScreenCaptureRect extremes{-2147483647 - 1, 0, 2147483647, -1};
+    EXPECT_EQ(formatScreenCaptureRect(extremes), "-2147483648,0,2147483647,-1");
+    EXPECT_EQ(parseScreenCaptureRect(formatScreenCaptureRect(extremes)), extremes);
+    EXPECT_EQ(parseScreenCaptureRect("-1920,-40,800,600"), (ScreenCaptureRect{-1920, -40, 800, 600}));
+    EXPECT_EQ(parseScreenCaptureRect("1,2,3"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace platform::images

@@ -1,0 +1,70 @@
+#include "Corvane/screencapture/CaptureCommand.h"
+
+#include "Corvane/screencapture/CaptureFile.h"
+#include "Corvane/screencapture/CaptureSound.h"
+#include "Corvane/screencapture/FrozenDesktop.h"
+#include "Corvane/screencapture/InteractiveSelection.h"
+#include "Corvane/screencapture/RectCapture.h"
+
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace corvane::screencapture {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The theme's sound lasts well under a second; a sound server that never reports back must
+// not keep the caller waiting for its file long.
+constexpr auto kLongestSoundWait = 3s;
+
+void report(const std::string& message) { std::cerr << "corvane-screencapture: " << message << "\n"; }
+
+std::optional<QRect> chooseRect(const CaptureRequest& request, const FrozenDesktop& desktop) {
+    switch (request.mode) {
+        case CaptureRequest::Mode::interactive:
+            return InteractiveSelection(desktop).run();
+        case CaptureRequest::Mode::rectangle: {
+            auto rect = rectToCapture(request.rectangle, desktop);
+            if (!rect) {
+                report("the rectangle " + platform::images::formatScreenCaptureRect(request.rectangle) +
+                       " lies on no screen");
+            }
+            return rect;
+        }
+        case CaptureRequest::Mode::wholeDesktop:
+            return desktop.bounds();
+    }
+    return std::nullopt;
+}
+
+ExitStatus save(const CaptureRequest& request, const FrozenDesktop& desktop, const QRect& rect) {
+    CaptureSound sound;
+    if (request.playsSound) sound.play();
+    try {
+        writeCaptureFile(request.output, desktop.copy(rect), rect);
+    } catch (const std::exception& error) {
+        report("cannot write " + request.output.string() + ": " + error.what());
+        return kNotCaptured;
+    }
+    sound.waitUntilFinished(kLongestSoundWait);
+    return kCaptured;
+}
+
+}  // namespace
+
+ExitStatus runCapture(const CaptureRequest& request) {
+    const FrozenDesktop desktop = FrozenDesktop::grab();
+    if (desktop.bounds().isEmpty()) {
+        report("the screens cannot be grabbed");
+        return kNotCaptured;
+    }
+    const std::optional<QRect> rect = chooseRect(request, desktop);
+    if (!rect) return kNotCaptured;
+    return save(request, desktop, *rect);
+}
+
+}  // namespace corvane::screencapture

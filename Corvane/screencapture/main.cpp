@@ -1,0 +1,42 @@
+// corvane-screencapture: the screenshot tool Corvane runs for every capture.
+#include "Corvane/screencapture/CaptureCommand.h"
+#include "Corvane/screencapture/CommandLine.h"
+
+#include <QApplication>
+
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace corvane::screencapture;
+
+std::optional<CaptureRequest> readCommandLine(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    try {
+        return parseCommandLine(arguments);
+    } catch (const UsageError& error) {
+        std::cerr << "corvane-screencapture: " << error.what() << "\n" << kUsage << "\n";
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<CaptureRequest> request = readCommandLine(argc, argv);
+    if (!request) return kUsageError;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::cerr << "corvane-screencapture: no X display (DISPLAY is not set)\n";
+        return kNotCaptured;
+    }
+    // Root-window pixels, override-redirect overlays and key grabs that must keep working are
+    // X11 matters: whatever platform the caller's Qt used, this tool talks to the X server.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // Qt sees no arguments: it must not take a file name such as "-style" for its own option.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    return runCapture(*request);
+}

@@ -1,0 +1,42 @@
+#include "tests/Corvane/screencapture/Xdotool.h"
+
+#include "tests/Corvane/screencapture/ChildProcess.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+
+namespace corvane::test {
+
+bool Xdotool::run(const QStringList& arguments) const {
+    return runToEnd("xdotool", arguments, environment_).exitCode == 0;
+}
+
+std::vector<QString> Xdotool::viewableWindows(const QString& namePattern) const {
+    const Finished found = runToEnd("xdotool", {"search", "--onlyvisible", "--name", namePattern}, environment_);
+    std::vector<QString> windows;
+    for (const QString& line : QString::fromStdString(found.standardOutput).split('\n', Qt::SkipEmptyParts)) {
+        windows.push_back(line.trimmed());
+    }
+    return windows;
+}
+
+QString Xdotool::focusedWindow() const {
+    return QString::fromStdString(runToEnd("xdotool", {"getwindowfocus"}, environment_).standardOutput).trimmed();
+}
+
+bool Xdotool::waitForFocusedWindows(const QString& namePattern, std::size_t count,
+                                    std::chrono::milliseconds bound) const {
+    const QDeadlineTimer deadline(bound);
+    while (!deadline.hasExpired()) {
+        const auto windows = viewableWindows(namePattern);
+        if (windows.size() == count && std::find(windows.begin(), windows.end(), focusedWindow()) != windows.end()) {
+            return true;
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+}  // namespace corvane::test
