@@ -33,6 +33,8 @@ struct WarmUpState {
     // retry, a re-warm or a cache reset clears it.
     std::optional<platform::TaskHandle> warmUpTask;
     std::optional<RecognitionDiagnostics> warmUpDiagnostics;
+    // The record of the last user reading that completed or failed (not one cancelled).
+    std::optional<RecognitionDiagnostics> lastDiagnostics;
     WarmUpRetryPolicy warmUpRetryPolicy;
     std::optional<platform::TimerHandle> warmUpRetryTask;
     RecognitionCacheMonitor cacheMonitor;

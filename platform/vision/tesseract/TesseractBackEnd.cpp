@@ -1,5 +1,7 @@
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 
+#include "platform/vision/DefaultImageAnalyzer.h"
+
 namespace platform::vision {
 
 TesseractBackEnd installTesseractBackEnd() {
@@ -7,6 +9,7 @@ TesseractBackEnd installTesseractBackEnd() {
     TesseractBackEnd backEnd{std::make_shared<TesseractRecognizer>(TesseractRecognizer::Options{{}, pool, {}}),
                              std::make_shared<TesseractImageAnalyzer>(pool)};
     setDefaultRecognizer(backEnd.recognizer);
+    exchangeDefaultImageAnalyzer(backEnd.analyzer);
     return backEnd;
 }
 

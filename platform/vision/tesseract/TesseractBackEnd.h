@@ -14,8 +14,8 @@ struct TesseractBackEnd {
     std::shared_ptr<TesseractImageAnalyzer> analyzer;
 };
 
-// Makes the back end on the build's models and sets its recognizer as the process's
-// default one (what requests made without a recognizer use). The application calls this
+// Makes the back end on the build's models and sets its recognizer and its analyzer as the
+// process's default ones (what requests made without a recognizer use, and the analyzer). The application calls this
 // once at start-up, before its first request.
 TesseractBackEnd installTesseractBackEnd();
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/vision/ImageAnalyzer.h"
+
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform::vision {
+
+// An image analyzer for tests: each analysis takes the next scripted transcript or error
+// (an empty transcript once the script has run out) and records the locales it was given.
+class FakeImageAnalyzer final : public ImageAnalyzer {
+public:
+    using Outcome = std::variant<std::string, ErrorPtr>;
+
+    void enqueue(Outcome outcome);
+    void setSupportedLanguages(std::vector<std::string> languages);
+
+    // The locales of every analysis so far, in order.
+    std::vector<std::vector<std::string>> calls() const;
+    std::size_t callCount() const;
+
+    std::vector<std::string> supportedTextRecognitionLanguages() const override;
+    std::string analyze(std::span<const std::uint8_t> imageData, const std::vector<std::string>& locales,
+                        std::stop_token stopToken) override;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<Outcome> script_;
+    std::vector<std::string> languages_{"en-US", "zh-Hans", "zh-Hant", "ja-JP", "ko-KR"};
+    std::vector<std::vector<std::string>> calls_;
+};
+
+}  // namespace platform::vision

@@ -1,0 +1,219 @@
+#include "Corvane/pipeline/CaptureLineBreaksOverride.h"
+#include "Corvane/pipeline/RecognizeCapturedText.h"
+#include "Corvane/pipeline/RecognizeUserImage.h"
+#include "Corvane/pipeline/WarmUpState.h"
+#include "TextRecognitionSupport/CaptureActivity.h"
+#include "platform/foundation/CapabilityProfile.h"
+#include "platform/vision/DefaultImageAnalyzer.h"
+#include "platform/vision/VNError.h"
+#include "platform/vision/fake/FakeImageAnalyzer.h"
+#include "platform/vision/fake/FakeRecognizer.h"
+#include "platform/vision/tesseract/TesseractBackEnd.h"
+#include "tests/Corvane/helpers/PngFixtures.h"
+#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/screentext/ScreenTextImage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace corvane::pipeline {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::vision::FakeImageAnalyzer;
+using platform::vision::FakeRecognizer;
+using platform::vision::makeVNError;
+
+class CaptureReading : public test::DesktopTest {
+protected:
+    CaptureReading() {
+        TextRecognition::resetState();
+        captureLineBreaksOverride.reset();
+        settings_->set("RecognitionLanguage", std::string("en-US"));
+        test::writeFile(captureFile_, test::qtPngWithText({}));
+    }
+    ~CaptureReading() override { TextRecognition::resetState(); }
+
+    // Hands the capture file to the text handler and runs the main loop until it is done.
+    bool read(const fs::path& file) {
+        bool done = false;
+        recognizeCapturedText(file, [&done] { done = true; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            executor_->runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    bool read() { return read(captureFile_); }
+
+    std::optional<QString> clipboard() const { return desktop_.pasteboard->string(); }
+    const std::optional<RecognitionDiagnostics>& lastDiagnostics() const {
+        return TextRecognition::state().lastDiagnostics;
+    }
+
+    static platform::ErrorPtr recoverableError() { return makeVNError(platform::vision::VNErrorInternalError); }
+
+    fs::path captureFile_ = home_ / "screen_latest.png";
+    std::shared_ptr<FakeRecognizer> recognizer_ = std::make_shared<FakeRecognizer>();
+    platform::vision::ScopedDefaultRecognizer installedRecognizer_{recognizer_};
+    std::shared_ptr<FakeImageAnalyzer> analyzer_ = std::make_shared<FakeImageAnalyzer>();
+    platform::vision::ScopedDefaultImageAnalyzer installedAnalyzer_{analyzer_};
+};
+
+TEST_F(CaptureReading, TextFoundIsLaidOutAndDeliveredAndItsRecordKept) {
+    recognizer_->enqueueLines({"First line of the capture", "second line"});
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral("First line of the capture\nsecond line"));
+    EXPECT_EQ(hudLabels(), QStringList{"Copied to Clipboard"});
+    ASSERT_TRUE(lastDiagnostics());
+    EXPECT_EQ(lastDiagnostics()->outcome, "succeeded");
+    EXPECT_EQ(analyzer_->callCount(), 0U);
+}
+
+struct LineBreakCase {
+    const char* name;
+    std::optional<bool> captureChoice;
+    bool setting;
+    const char* expected;
+};
+
+class LineBreakChoice : public CaptureReading, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(LineBreakChoice, TheCapturesOwnChoiceWinsOverTheSetting) {
+    captureLineBreaksOverride = GetParam().captureChoice;
+    settings_->set("LineSettings", GetParam().setting);
+    recognizer_->enqueueLines({"A sentence that goes", "on to the next line."});
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, LineBreakChoice,
+    ::testing::Values(
+        LineBreakCase{"SettingKeeps", std::nullopt, true, "A sentence that goes\non to the next line."},
+        LineBreakCase{"SettingJoins", std::nullopt, false, "A sentence that goes on to the next line."},
+        LineBreakCase{"CaptureJoinsOverSetting", false, true, "A sentence that goes on to the next line."},
+        LineBreakCase{"CaptureKeepsOverSetting", true, false, "A sentence that goes\non to the next line."}),
+    test::CaseName());
+
+TEST_F(CaptureReading, NoLinesSayNoTextAndStillKeepTheRecord) {
+    ASSERT_TRUE(read());
+    EXPECT_FALSE(clipboard());
+    EXPECT_EQ(hudLabels(), QStringList{"No Text Detected"});
+    ASSERT_TRUE(lastDiagnostics());
+    EXPECT_EQ(lastDiagnostics()->outcome, "no text");
+}
+
+TEST_F(CaptureReading, BlanksAreNoTextRatherThanAClipboardOfSpaces) {
+    recognizer_->enqueueLines({"   ", " \t "});
+    ASSERT_TRUE(read());
+    EXPECT_FALSE(clipboard());
+    EXPECT_EQ(hudLabels(), QStringList{"No Text Detected"});
+}
+
+TEST_F(CaptureReading, AnUnreadableFileEndsInTheFailureAndNothingElse) {
+    ASSERT_TRUE(read(home_ / "missing.png"));
+    EXPECT_FALSE(clipboard());
+    EXPECT_EQ(recognizer_->callCount(), 0U);
+    ASSERT_TRUE(lastDiagnostics());
+}
+
+TEST_F(CaptureReading, AFailureTheImageAnalyzerCuresDeliversItsTrimmedText) {
+    recognizer_->setFallbackOutcome(recoverableError());
+    analyzer_->enqueue(std::string("  Read by the analyzer\nin two lines \n"));
+    settings_->set("LineSettings", false);
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral("Read by the analyzer in two lines"));
+    ASSERT_TRUE(lastDiagnostics());
+    EXPECT_EQ(lastDiagnostics()->outcome, "recovered");
+    EXPECT_EQ(lastDiagnostics()->attempts.back().api, "VisionKit fallback");
+}
+
+TEST_F(CaptureReading, AFailureTheAnalyzerCannotCureEndsInTheTextRequestsFailure) {
+    recognizer_->setFallbackOutcome(recoverableError());
+    ASSERT_TRUE(read());
+    EXPECT_FALSE(clipboard());
+    EXPECT_EQ(analyzer_->callCount(), 1U);
+    ASSERT_TRUE(lastDiagnostics());
+    EXPECT_EQ(lastDiagnostics()->attempts.back().api, "VisionKit fallback");
+}
+
+TEST_F(CaptureReading, BeforeSystem14ThereIsNoAnalyzerToFallBackOn) {
+    const platform::ScopedCapabilityProfile system13(platform::CapabilityProfile{13});
+    recognizer_->setFallbackOutcome(recoverableError());
+    ASSERT_TRUE(read());
+    EXPECT_EQ(analyzer_->callCount(), 0U);
+    EXPECT_FALSE(clipboard());
+}
+
+TEST_F(CaptureReading, JapaneseIsReadByTheAnalyzerAloneWithItsLinesJoinedBySpaces) {
+    settings_->set("RecognitionLanguage", std::string("ja-JP"));
+    settings_->set("LineSettings", false);
+    analyzer_->enqueue(std::string(" 一行目\n二行目 "));
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral(" 一行目 二行目 ")) << "this route does not trim";
+    EXPECT_EQ(recognizer_->callCount(), 0U);
+    ASSERT_TRUE(lastDiagnostics());
+    EXPECT_EQ(lastDiagnostics()->route, "I");
+}
+
+TEST_F(CaptureReading, AnAnalyzerErrorHandsTheCaptureToTheTextRequestsWithoutASecondAnalyzerTry) {
+    settings_->set("RecognitionLanguage", std::string("ko-KR"));
+    analyzer_->enqueue(makeVNError(platform::vision::VNErrorInternalError));
+    recognizer_->setFallbackOutcome(recoverableError());
+    ASSERT_TRUE(read());
+    EXPECT_EQ(analyzer_->callCount(), 1U);
+    EXPECT_GT(recognizer_->callCount(), 0U);
+    EXPECT_FALSE(clipboard());
+}
+
+TEST_F(CaptureReading, JapaneseOnSystem13GoesToTheTextRequests) {
+    const platform::ScopedCapabilityProfile system13(platform::CapabilityProfile{13});
+    settings_->set("RecognitionLanguage", std::string("ja-JP"));
+    recognizer_->enqueueLines({"text"});
+    ASSERT_TRUE(read());
+    EXPECT_EQ(analyzer_->callCount(), 0U);
+    EXPECT_EQ(clipboard(), QStringLiteral("text"));
+}
+
+TEST_F(CaptureReading, AnUndecodableCaptureOnTheAnalyzerRouteFailsWithoutTakingTheGate) {
+    settings_->set("RecognitionLanguage", std::string("zh-Hans"));
+    test::writeFile(captureFile_, "not an image");
+    ASSERT_TRUE(read());
+    EXPECT_EQ(analyzer_->callCount(), 0U);
+    EXPECT_EQ(recognizer_->callCount(), 0U);
+    ASSERT_TRUE(lastDiagnostics());
+}
+
+TEST(LanguageKeys, MatchByLanguageAndScript) {
+    EXPECT_EQ(TextRecognition::normalizedLanguageIdentifier("zh-Hans"), "zh-hans");
+    EXPECT_EQ(TextRecognition::normalizedLanguageIdentifier("zh-Hant-TW"), "zh-hant");
+    EXPECT_EQ(TextRecognition::normalizedLanguageIdentifier("en-US"), "en-");
+    EXPECT_EQ(TextRecognition::normalizedLanguageIdentifier("ja-JP"), "ja-");
+}
+
+// The whole road with the recognizer the program installs: a PNG of screen text at a
+// desktop's size, read through the gate, laid out and put on the clipboard.
+TEST_F(CaptureReading, ScreenTextIsReadByTheRealRecognizerAndLaidOut) {
+    const platform::vision::ScopedDefaultRecognizer restoreRecognizer(nullptr);
+    const platform::vision::ScopedDefaultImageAnalyzer restoreAnalyzer(nullptr);
+    const auto backEnd = platform::vision::installTesseractBackEnd();
+    const auto image = test::renderScreenText({"Corvane puts the words of a screen", "on the clipboard for you."},
+                                              {.font = test::dejaVuSans(), .pixelSize = 15});
+    test::writeFile(captureFile_, std::string(image.png.begin(), image.png.end()));
+
+    captureLineBreaksOverride = true;
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral("Corvane puts the words of a screen\non the clipboard for you."));
+    captureLineBreaksOverride = false;
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral("Corvane puts the words of a screen on the clipboard for you."));
+}
+
+}  // namespace
+}  // namespace corvane::pipeline
