@@ -16,6 +16,7 @@ class AlertPresenter;
 class Pasteboard;
 class ScreenAccess;
 class SpeechSynthesizer;
+class SystemSounds;
 class SystemWake;
 class Workspace;
 
@@ -27,6 +28,7 @@ struct DesktopServices {
     std::shared_ptr<ScreenAccess> screenAccess;
     std::shared_ptr<platform::ProcessLauncher> processes;
     std::shared_ptr<SystemWake> wake;
+    std::shared_ptr<SystemSounds> sounds;
     // A new voice for one spoken result.
     std::function<std::shared_ptr<SpeechSynthesizer>()> makeSpeechSynthesizer;
     // Asks the application to quit once the present event has been handled.

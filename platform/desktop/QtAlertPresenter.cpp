@@ -1,5 +1,6 @@
 #include "platform/desktop/QtAlertPresenter.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -63,6 +64,23 @@ private:
     QMessageBox& box_;
 };
 
+// The button row ends the dialog at the click of any button it holds (Qt 6.4). Cutting that one
+// connection keeps the button in the row, placed as the desktop places action buttons, while
+// only the alert's own handler hears its clicks.
+void addStayOpenButton(QMessageBox& box, const AlertStayOpenButton& stayOpen) {
+    QPushButton* button = box.addButton(stayOpen.title, QMessageBox::ActionRole);
+    if (auto* row = box.findChild<QDialogButtonBox*>()) {
+        QObject::disconnect(button, &QAbstractButton::clicked, row, nullptr);
+    }
+    button->setToolTip(stayOpen.toolTip);
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, onPress = stayOpen.onPress] {
+        if (!onPress) return;
+        const AlertButtonLabel label = onPress();
+        button->setText(label.title);
+        if (label.accessibleName) button->setAccessibleName(*label.accessibleName);
+    });
+}
+
 }  // namespace
 
 AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
@@ -78,6 +96,7 @@ AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
     for (qsizetype index = 0; index < titles.size(); ++index) {
         buttons.push_back(box.addButton(titles[index], roleFor(titles[index], index)));
     }
+    if (alert.stayOpenButton) addStayOpenButton(box, *alert.stayOpenButton);
     box.setDefaultButton(buttons.front());
     std::optional<ClosesUnanswered> closer;
     if (auto* escape = escapeButtonOf(titles, buttons)) {

@@ -1,5 +1,6 @@
 #include "platform/desktop/Desktop.h"
 
+#include "platform/desktop/CanberraSystemSounds.h"
 #include "platform/desktop/DesktopWorkspace.h"
 #include "platform/desktop/LogindSystemWake.h"
 #include "platform/desktop/QtAlertPresenter.h"
@@ -22,6 +23,7 @@ DesktopServices systemDesktopServices() {
     services.screenAccess = std::make_shared<RootWindowScreenAccess>();
     services.processes = processes;
     services.wake = std::make_shared<LogindSystemWake>();
+    services.sounds = std::make_shared<CanberraSystemSounds>();
     services.makeSpeechSynthesizer = [] { return std::make_shared<QtSpeechSynthesizer>(); };
     // Queued, so the caller finishes what it is doing (its alert, its log entry) first.
     services.terminateApplication = [] {

@@ -28,6 +28,7 @@ FakeDesktop::FakeDesktop()
           .screenAccess = screenAccess,
           .processes = processes,
           .wake = wake,
+          .sounds = sounds,
           .makeSpeechSynthesizer =
               [this] {
                   voices.push_back(std::make_shared<FakeSpeechSynthesizer>());

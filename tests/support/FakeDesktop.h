@@ -4,6 +4,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/ScreenAccess.h"
+#include "platform/desktop/SystemSounds.h"
 #include "platform/desktop/SystemWake.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/foundation/ProcessLauncher.h"
@@ -15,6 +16,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,11 +66,19 @@ public:
 };
 
 // Answers each alert with the next scripted response (the first button when none is left)
-// and keeps what it was shown.
+// and keeps what it was shown. While an alert is up, it first runs `whileShown` (main-thread
+// work that the modal loop lets through), then presses the alert's stay-open button
+// `stayOpenPresses` times, keeping the labels the presses gave.
 class FakeAlertPresenter final : public platform::desktop::AlertPresenter {
 public:
     platform::desktop::AlertResponse runModal(const platform::desktop::Alert& alert) override {
         shown.push_back(alert);
+        if (whileShown) whileShown(alert);
+        if (alert.stayOpenButton && alert.stayOpenButton->onPress) {
+            for (int press = 0; press < stayOpenPresses; ++press) {
+                stayOpenLabels.push_back(alert.stayOpenButton->onPress());
+            }
+        }
         if (responses.empty()) return platform::desktop::alertFirstButtonReturn;
         const auto response = responses.front();
         responses.pop_front();
@@ -77,6 +87,9 @@ public:
 
     std::deque<platform::desktop::AlertResponse> responses;
     std::vector<platform::desktop::Alert> shown;
+    std::function<void(const platform::desktop::Alert&)> whileShown;
+    int stayOpenPresses = 0;
+    std::vector<platform::desktop::AlertButtonLabel> stayOpenLabels;
 };
 
 class FakeScreenAccess final : public platform::desktop::ScreenAccess {
@@ -124,6 +137,14 @@ public:
     std::vector<std::function<void()>> observers;
 };
 
+// Keeps the names of the event sounds played, in order.
+class FakeSystemSounds final : public platform::desktop::SystemSounds {
+public:
+    void play(const QString& eventId) override { played.append(eventId); }
+
+    QStringList played;
+};
+
 // Installs a fake of every desktop service for the lifetime of the object.
 class FakeDesktop {
 public:
@@ -135,6 +156,7 @@ public:
     std::shared_ptr<FakeScreenAccess> screenAccess = std::make_shared<FakeScreenAccess>();
     std::shared_ptr<FakeProcessLauncher> processes = std::make_shared<FakeProcessLauncher>();
     std::shared_ptr<FakeSystemWake> wake = std::make_shared<FakeSystemWake>();
+    std::shared_ptr<FakeSystemSounds> sounds = std::make_shared<FakeSystemSounds>();
     // Every synthesizer made for a spoken result, oldest first.
     std::vector<std::shared_ptr<FakeSpeechSynthesizer>> voices;
     int terminations = 0;

@@ -14,6 +14,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::desktop {
 namespace {
@@ -155,6 +157,75 @@ INSTANTIATE_TEST_SUITE_P(
                       DismissCase{"CloseWithNeither", {QStringLiteral("Yes"), QStringLiteral("No")},
                                   Dismissal::closeWindow, alertClosedReturn}),
     [](const auto& row) { return row.param.name; });
+
+// The failure alert's copy button: the first press copies, the second finds the clipboard
+// held by another program.
+Alert withStayOpenButton(QStringList buttons, int& presses) {
+    Alert alert{QStringLiteral("Text Recognition Failed"), QStringLiteral("Error code: 1102"), std::move(buttons)};
+    alert.stayOpenButton = AlertStayOpenButton{
+        QStringLiteral("Copy Diagnostics"),
+        QStringLiteral("Copies technical error details without your image or recognized text."),
+        [&presses]() -> AlertButtonLabel {
+            if (++presses > 1) return {QStringLiteral("Couldn’t Copy — Try Again")};
+            return {QStringLiteral("Diagnostics Copied"), QStringLiteral("Diagnostics copied to clipboard")};
+        },
+    };
+    return alert;
+}
+
+TEST(QtAlertPresenter, AStayOpenButtonRelabelsItselfAtEachPressAndLeavesTheAlertUp) {
+    int presses = 0;
+    const Alert alert =
+        withStayOpenButton({QStringLiteral("Clear Cache and Restart"), QStringLiteral("Not Now")}, presses);
+    std::vector<std::pair<QString, QString>> labels;
+    std::vector<bool> upAfterPress;
+    std::optional<QString> toolTip;
+    std::optional<QString> defaultButton;
+    const auto response = runAndAnswer(alert, [&](QMessageBox& box) {
+        EXPECT_EQ(box.buttons().size(), 3);
+        if (box.defaultButton() != nullptr) defaultButton = box.defaultButton()->text();
+        auto* copy = buttonNamed(box, QStringLiteral("Copy Diagnostics"));
+        if (copy == nullptr) return;
+        toolTip = copy->toolTip();
+        for (int press = 0; press < 2; ++press) {
+            copy->click();
+            QApplication::processEvents();
+            upAfterPress.push_back(box.isVisible());
+            labels.emplace_back(copy->text(), copy->accessibleName());
+        }
+        if (auto* notNow = buttonNamed(box, QStringLiteral("Not Now"))) notNow->click();
+    });
+    EXPECT_EQ(response, alertSecondButtonReturn);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(upAfterPress, (std::vector<bool>{true, true}));
+    EXPECT_EQ(toolTip, QStringLiteral("Copies technical error details without your image or recognized text."));
+    EXPECT_EQ(defaultButton, QStringLiteral("Clear Cache and Restart"));
+    // A refusal names no new accessible name, so the one of the earlier success stays.
+    const std::vector<std::pair<QString, QString>> expected{
+        {QStringLiteral("Diagnostics Copied"), QStringLiteral("Diagnostics copied to clipboard")},
+        {QStringLiteral("Couldn’t Copy — Try Again"), QStringLiteral("Diagnostics copied to clipboard")}};
+    EXPECT_EQ(labels, expected);
+}
+
+TEST(QtAlertPresenter, WithAStayOpenButtonTheOtherButtonsReturnAndEscapeStillAnswer) {
+    int presses = 0;
+    const Alert okAlert = withStayOpenButton({QStringLiteral("OK")}, presses);
+    EXPECT_EQ(runAndAnswer(okAlert, [](QMessageBox& box) { pressEscape(box); }), alertFirstButtonReturn);
+    EXPECT_EQ(runAndAnswer(okAlert,
+                           [](QMessageBox& box) {
+                               QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                               QApplication::sendEvent(&box, &enter);
+                           }),
+              alertFirstButtonReturn);
+    const Alert restart = withStayOpenButton({QStringLiteral("Restart Corvane"), QStringLiteral("Not Now")}, presses);
+    EXPECT_EQ(runAndAnswer(restart, [](QMessageBox& box) { pressEscape(box); }), alertClosedReturn);
+    EXPECT_EQ(runAndAnswer(restart,
+                           [](QMessageBox& box) {
+                               if (auto* first = buttonNamed(box, QStringLiteral("Restart Corvane"))) first->click();
+                           }),
+              alertFirstButtonReturn);
+    EXPECT_EQ(presses, 0);
+}
 
 }  // namespace
 }  // namespace platform::desktop
