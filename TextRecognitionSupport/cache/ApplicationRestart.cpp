@@ -5,6 +5,7 @@
 #include "TextRecognitionSupport/cache/LaunchPreparer.h"
 #include "TextRecognitionSupport/cache/RecognitionCache.h"
 #include "TextRecognitionSupport/cache/RecognitionCacheCopy.h"
+#include "TextRecognitionSupport/cache/Relauncher.h"
 #include "TextRecognitionSupport/cache/SharedLaunchPreparation.h"
 #include "platform/foundation/Bundle.h"
 
@@ -33,6 +34,10 @@ void prepareLaunch(LaunchCompletion completion) {
     static auto* const shared = new SharedLaunchPreparation(
         [](LaunchCompletion done) { LaunchPreparer::run(LaunchEnvironment::live(), std::move(done)); });
     shared->await(std::move(completion));
+}
+
+void restart(bool resetCache, std::function<void(platform::ErrorPtr)> onFailure) {
+    Relauncher::run(resetCache, RestartEnvironment::live(), std::move(onFailure));
 }
 
 void resetRecognitionCache() {

@@ -1,0 +1,80 @@
+// Plays Corvane's start-up and its relaunch with a cache reset, with nothing else of the
+// application: it takes the relaunch marker, quits on SIGTERM, registers its instance and
+// runs the launch preparation; with --restart-with-cache-reset it then relaunches itself
+// with a cache reset, and otherwise quits. Each instance appends "<pid> <event>" lines to
+// the file named by CORVANE_TEST_APP_REPORT. It gives up after two minutes with exit code 4.
+#include "TextRecognitionSupport/cache/ApplicationRestart.h"
+#include "platform/desktop/QtApplicationQuit.h"
+#include "platform/desktop/QtMainExecutor.h"
+#include "platform/desktop/TerminationSignal.h"
+#include "platform/foundation/ApplicationTermination.h"
+#include "platform/foundation/MainExecutor.h"
+#include "platform/foundation/RelaunchMarker.h"
+#include "platform/vision/Recognizer.h"
+#include "tests/TextRecognitionSupport/cache/NamedRecognizer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using corvane::ApplicationRestart::LaunchPreparation;
+
+// One line per write, appended: the two instances share the file.
+void report(const std::string& event) {
+    const char* path = std::getenv("CORVANE_TEST_APP_REPORT");
+    if (path == nullptr) return;
+    const std::string line = std::to_string(::getpid()) + " " + event + "\n";
+    const int file = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0) return;
+    [[maybe_unused]] const auto written = ::write(file, line.data(), line.size());
+    ::close(file);
+}
+
+std::string startLine(bool relaunched, int argc) {
+    const char* marker = std::getenv("CORVANE_RELAUNCHED");
+    std::ostringstream line;
+    line << "started relaunched=" << relaunched << " marker=" << (marker != nullptr ? marker : "(unset)")
+         << " arguments=" << argc - 1 << " sid=" << ::getsid(0);
+    return line.str();
+}
+
+void prepared(const LaunchPreparation& preparation, bool restartWanted) {
+    std::ostringstream line;
+    line << "prepared " << preparation;
+    report(line.str());
+    if (!restartWanted || preparation.kind != LaunchPreparation::Kind::ready) return QCoreApplication::quit();
+    corvane::ApplicationRestart::restart(true, [](const platform::ErrorPtr& error) {
+        report("restart failed " + error->domain() + " " + std::to_string(error->code()));
+        QCoreApplication::exit(1);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool relaunched = platform::takeRelaunchMarker();
+    QCoreApplication application(argc, argv);
+    platform::setMainExecutor(std::make_shared<platform::desktop::QtMainExecutor>());
+    platform::desktop::TerminationSignal::install();
+    platform::exchangeApplicationTerminator(&platform::desktop::quitApplicationSoon);
+    platform::vision::setDefaultRecognizer(std::make_shared<corvane::test::NamedRecognizer>("engine-5"));
+    const auto registration = corvane::ApplicationRestart::registerRunningInstance();
+    report(startLine(relaunched, argc));
+
+    const bool restartWanted = argc > 1 && std::string(argv[1]) == "--restart-with-cache-reset";
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { report("about to quit"); });
+    corvane::ApplicationRestart::prepareLaunch(
+        [restartWanted](const LaunchPreparation& preparation) { prepared(preparation, restartWanted); });
+    QTimer::singleShot(std::chrono::minutes(2), &application, [] { QCoreApplication::exit(4); });
+    return application.exec();
+}
