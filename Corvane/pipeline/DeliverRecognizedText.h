@@ -10,8 +10,7 @@ namespace corvane::pipeline::TextRecognition {
 void deliverRecognizedText(const QString& text);
 
 // Opens the first link of `text` when link opening is on and the text holds little besides
-// that link. Only web and mail links are opened: the text comes off the screen, and a link
-// of any other kind could start a program. Main thread.
+// that link, by the rule of openFirstLink (web and mail links only). Main thread.
 void openRecognizedLink(const QString& text);
 
 }  // namespace corvane::pipeline::TextRecognition

@@ -1,0 +1,18 @@
+#include "Corvane/pipeline/BarcodePayloadText.h"
+
+#include <QStringList>
+
+namespace corvane::pipeline {
+
+std::optional<QString> barcodePayloadText(const std::vector<platform::vision::BarcodeObservation>& observations) {
+    QStringList payloads;
+    for (const auto& observation : observations) {
+        if (!observation.payloadStringValue || observation.payloadStringValue->empty()) continue;
+        const auto payload = QString::fromStdString(*observation.payloadStringValue);
+        if (!payloads.contains(payload)) payloads.append(payload);
+    }
+    if (payloads.isEmpty()) return std::nullopt;
+    return payloads.join(u'\n');
+}
+
+}  // namespace corvane::pipeline

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace corvane::pipeline {
+
+// Reads what is handed to Corvane for import: a single image is searched for QR and bar
+// codes first and, when it holds none with text, read for text; the pages of a PDF are read
+// for text only, one after another, and their texts joined. The results go to the clipboard
+// like those of a capture. Each import is one capture operation, with progress shown, so
+// screen captures and further imports wait their turn.
+class ContinuityReceiver {
+public:
+    using Data = std::vector<std::uint8_t>;
+
+    // The process-wide receiver, made on first use.
+    static ContinuityReceiver& shared();
+
+    // Starts the import of a PNG or JPEG image and returns at once; does nothing while a
+    // capture or another import runs. Main thread.
+    void importImage(Data image);
+
+    // The same for a PDF document, whose pages are rendered and read on the import's worker.
+    void importPages(Data pdf);
+
+    // The work of an image import, on its worker: the codes delivered, else the text
+    // delivered, "No Data Detected", or the failure alert. Hops to the main thread for each.
+    void handle(const Data& image, const std::stop_token& stopToken);
+
+    // The work of a PDF import, on its worker: the pages read in order, the first failure
+    // ending the import with its alert; the joined texts delivered, or the no-text handling.
+    // A document too large to read shows "Failed".
+    void handlePages(const Data& pdf, const std::stop_token& stopToken);
+
+    // Searches the image for codes and keeps their payloads in recognizedText; true when it
+    // holds text. A failed search shows "Failed" and returns false. Any thread.
+    bool detectBarcodes(const Data& image);
+
+    // The payloads found by the last code search, cleared once they were delivered. Written
+    // by the search on the import's worker and read on the main thread by the same import;
+    // imports never overlap.
+    std::optional<QString> recognizedText;
+
+private:
+    void runImport(std::function<void(const std::stop_token&)> work);
+    void deliverCodes();
+};
+
+}  // namespace corvane::pipeline

@@ -1,0 +1,45 @@
+#include "Corvane/pipeline/ImportHandedFile.h"
+
+#include "Corvane/helpers/ReadRegularFile.h"
+#include "Corvane/pipeline/ImportPasteboard.h"
+#include "Corvane/pipeline/ReadSelectionFromPasteboard.h"
+#include "Corvane/pipeline/ShowHUD.h"
+#include "TextRecognitionSupport/CaptureActivity.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Log.h"
+
+#include <optional>
+
+namespace corvane::pipeline {
+namespace {
+
+const platform::Logger& importLog() {
+    static const auto logger = platform::Logger::forCategory("Import");
+    return logger;
+}
+
+void refuse(const std::filesystem::path& file, const std::string& reason) {
+    importLog().notice({"Not importing ", platform::privateValue(file.string()), ": ", reason});
+    showHUD(QStringLiteral("Failed"), QStringLiteral("👎"), 180);
+}
+
+std::optional<ImportPasteboard> pasteboardOf(const std::filesystem::path& file) {
+    try {
+        auto pasteboard = ImportPasteboard::withContents(helpers::readRegularFile(file, kMaximumImportFileSize));
+        if (!pasteboard.isEmpty()) return pasteboard;
+        refuse(file, "it is no PNG, JPEG or PDF");
+    } catch (const platform::Error& error) {
+        refuse(file, error.localizedDescription());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool importHandedFile(const std::filesystem::path& file) {
+    if (CaptureActivity::shared().isBusy()) return false;
+    const auto pasteboard = pasteboardOf(file);
+    return pasteboard && readSelectionFromPasteboard(*pasteboard);
+}
+
+}  // namespace corvane::pipeline

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+namespace corvane::pipeline {
+
+// The largest file an import reads. A phone's photo or scan is a few megabytes; a file
+// many times that size is not what the import is for, and it would sit in memory whole
+// while it is read.
+inline constexpr std::size_t kMaximumImportFileSize = 64 * 1024 * 1024;
+
+// Imports a file handed to Corvane ("Open With", or a path on the command line): its bytes,
+// typed by their content as PNG, JPEG or PDF, go to readSelectionFromPasteboard. While a
+// capture or an import runs the file is refused unread. A file that cannot be read, is no
+// regular file (links are followed to regular files only), is larger than
+// kMaximumImportFileSize or is none of the three types shows "Failed". True when the import
+// began. Main thread.
+bool importHandedFile(const std::filesystem::path& file);
+
+}  // namespace corvane::pipeline
