@@ -2,35 +2,41 @@
 
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
+#include "platform/vision/zxing/PolarityReading.h"
 
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
-
+#include <algorithm>
 #include <new>
 
 namespace platform::vision {
 namespace {
 
-// Leptonica packs pixels into 32-bit words in host order; ZXing wants plain rows.
-std::vector<std::uint8_t> luminanceRows(PIX& grey) {
-    const auto width = static_cast<int>(pixGetWidth(&grey));
-    const auto height = static_cast<int>(pixGetHeight(&grey));
-    const auto wordsPerLine = static_cast<std::size_t>(pixGetWpl(&grey));
-    const l_uint32* data = pixGetData(&grey);
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::size_t index = 0;
-    for (int y = 0; y < height; ++y) {
-        const l_uint32* line = data + static_cast<std::size_t>(y) * wordsPerLine;
-        for (int x = 0; x < width; ++x) rows[index++] = static_cast<std::uint8_t>(GET_DATA_BYTE(line, x));
-    }
-    return rows;
-}
+// Halved copies are read down to this shorter side: below it a code's modules would be
+// too few pixels to gain anything.
+constexpr l_int32 kSmallestHalvedSide = 250;
 
 // Binary content has no text to show; decoding it as text would produce noise.
 std::optional<std::string> payloadString(const ZXing::Result& result) {
     const auto type = result.contentType();
     if (type == ZXing::ContentType::Binary || type == ZXing::ContentType::UnknownECI) return std::nullopt;
     return result.text();
+}
+
+PixPtr halved(PIX& grey) {
+    PixPtr smaller(pixScaleAreaMap2(&grey));
+    if (!smaller) throw std::bad_alloc();
+    return smaller;
+}
+
+// Reads the image at its own size first. Large, blurred codes (a photo, a zoomed-in
+// screenshot) only binarize cleanly when smaller, so when nothing was found, copies halved
+// with area averaging are read in turn until one holds codes.
+ZXing::Results codesAtSomeSize(PixPtr grey) {
+    auto results = readBothPolarities(*grey);
+    while (results.empty() && std::min(pixGetWidth(grey.get()), pixGetHeight(grey.get())) >= 2 * kSmallestHalvedSide) {
+        grey = halved(*grey);
+        results = readBothPolarities(*grey);
+    }
+    return results;
 }
 
 }  // namespace
@@ -40,12 +46,8 @@ std::vector<BarcodeObservation> ZXingBarcodeDetector::detectBarcodes(std::span<c
     PixPtr grey = greyImage(*image);
     image.reset();
     try {
-        const auto rows = luminanceRows(*grey);
-        const ZXing::ImageView view(rows.data(), static_cast<int>(pixGetWidth(grey.get())),
-                                    static_cast<int>(pixGetHeight(grey.get())), ZXing::ImageFormat::Lum);
         std::vector<BarcodeObservation> observations;
-        for (const auto& result : ZXing::ReadBarcodes(view, ZXing::DecodeHints{})) {
-            if (!result.isValid()) continue;
+        for (const auto& result : codesAtSomeSize(std::move(grey))) {
             observations.push_back({ZXing::ToString(result.format()), payloadString(result)});
         }
         return observations;

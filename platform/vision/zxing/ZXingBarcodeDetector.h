@@ -4,8 +4,9 @@
 
 namespace platform::vision {
 
-// The bar-code detector on ZXing-cpp: every format it reads, rotated codes included. A
-// code whose content is binary data rather than text has no payload string.
+// The bar-code detector on ZXing-cpp: every format it reads, rotated codes and inverted
+// ones (light modules on a dark page) included. A code whose content is binary data rather
+// than text has no payload string.
 class ZXingBarcodeDetector final : public BarcodeDetector {
 public:
     std::vector<BarcodeObservation> detectBarcodes(std::span<const std::uint8_t> imageData) override;
