@@ -5,7 +5,9 @@
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "tests/Corvane/helpers/PngFixtures.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
-#include "tests/support/FakeGlobalHotkeys.h"
+#include "platform/hotkeys/HotkeyCenter.h"
+#include "tests/support/FakeKeyGrabber.h"
+#include "tests/support/InMemoryShortcutStore.h"
 
 #include "tests/support/CaseName.h"
 
@@ -69,7 +71,20 @@ protected:
         test::writeFile(captureFile(), test::qtPngWithText({{"kMDItemScreenCaptureGlobalRect", rect}}));
     }
 
-    test::FakeGlobalHotkeys hotkeys_;
+    // The capture-mode names as registration leaves them: on their keys, listened to, off.
+    void registerCaptureModeShortcuts() {
+        const std::array<std::uint32_t, 3> keys{XKB_KEY_s, XKB_KEY_l, XKB_KEY_h};
+        for (std::size_t index = 0; index < captureModeShortcuts.size(); ++index) {
+            const auto name = captureModeShortcuts[index];
+            hotkeys_.setShortcut(name, platform::hotkeys::Shortcut{keys[index], platform::hotkeys::Shortcut::control});
+            hotkeys_.onKeyDown(name, [] {});
+            hotkeys_.disable(std::span(&name, 1));
+        }
+        keys_->calls.clear();
+    }
+
+    std::shared_ptr<test::FakeKeyGrabber> keys_ = std::make_shared<test::FakeKeyGrabber>();
+    platform::hotkeys::HotkeyCenter hotkeys_{std::make_shared<test::InMemoryShortcutStore>(), keys_};
     std::vector<std::filesystem::path> handedOn_;
     std::optional<CaptureActivity::Phase> phaseWhileHandled_;
     std::function<void()> done_;
@@ -247,31 +262,30 @@ TEST_F(Capturer, TheDeniedAlertCanOpenTheSettingsOrBeClosedToTryAnyway) {
 }
 
 TEST_F(Capturer, CaptureModeShortcutsAreLiveOnlyWhileTheToolRuns) {
-    using Call = test::FakeGlobalHotkeys::Call;
+    registerCaptureModeShortcuts();
     auto capturer = makeCapturer();
     capturer->capture(false, std::nullopt, true);
     ASSERT_TRUE(launched());
-    EXPECT_TRUE(hotkeys_.calls.empty()) << "switched on by the main loop's next turn, not during the call";
+    EXPECT_TRUE(keys_->calls.empty()) << "switched on by the main loop's next turn, not during the call";
     executor_->runUntilIdle();
-    EXPECT_EQ(hotkeys_.calls, (std::vector<Call>{{"enable", {"textToSpeechShortcut"}},
-                                                 {"enable", {"keepLineBrakesShortcut"}},
-                                                 {"enable", {"keepHistoryShortcut"}}}));
-    hotkeys_.calls.clear();
+    EXPECT_EQ(keys_->calls, (Strings{"grab Ctrl+s", "grab Ctrl+l", "grab Ctrl+h"}));
+    for (const auto name : captureModeShortcuts) EXPECT_TRUE(hotkeys_.isLive(name));
+    keys_->calls.clear();
     toolExits(0, true);
-    EXPECT_EQ(hotkeys_.calls, (std::vector<Call>{{"disable", {"textToSpeechShortcut"}},
-                                                 {"disable", {"keepLineBrakesShortcut"}},
-                                                 {"disable", {"keepHistoryShortcut"}}}));
+    EXPECT_EQ(keys_->calls, (Strings{"ungrab Ctrl+s", "ungrab Ctrl+l", "ungrab Ctrl+h"}));
+    for (const auto name : captureModeShortcuts) EXPECT_FALSE(hotkeys_.isLive(name));
 }
 
 TEST_F(Capturer, AToolThatCannotStartFailsAndSwitchesTheShortcutsBackOff) {
+    registerCaptureModeShortcuts();
     desktop_.processes->failNextLaunchWithErrno = ENOENT;
     makeCapturer()->capture(false, std::nullopt, true);
     EXPECT_FALSE(activity().isBusy());
     EXPECT_EQ(announcements(), QStringList{"Screen Capture Failed"});
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});
-    ASSERT_EQ(hotkeys_.calls.size(), 6U);
-    EXPECT_EQ(hotkeys_.calls.front().operation, "enable");
-    EXPECT_EQ(hotkeys_.calls.back().operation, "disable");
+    EXPECT_FALSE(keys_->calls.empty()) << "switched on before the launch";
+    for (const auto name : captureModeShortcuts) EXPECT_FALSE(hotkeys_.isLive(name));
+    EXPECT_TRUE(keys_->held.empty());
 }
 
 TEST_F(Capturer, TheCapturerLivesUntilItsToolHasExited) {

@@ -1,8 +1,12 @@
 #include "Corvane/pipeline/ShortcutNames.h"
-#include "tests/support/FakeGlobalHotkeys.h"
+#include "platform/hotkeys/HotkeyCenter.h"
+#include "tests/support/FakeKeyGrabber.h"
+#include "tests/support/InMemoryShortcutStore.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +14,7 @@ namespace corvane::pipeline {
 namespace {
 
 using platform::hotkeys::ShortcutName;
-using Call = test::FakeGlobalHotkeys::Call;
+using platform::hotkeys::Shortcut;
 
 TEST(ShortcutNamesTest, TheTwelveNamesAreTheStoredIdentitiesLetterForLetter) {
     const struct {
@@ -33,43 +37,54 @@ TEST(ShortcutNamesTest, TheTwelveNamesAreTheStoredIdentitiesLetterForLetter) {
     for (const auto& testCase : cases) EXPECT_EQ(testCase.name.rawValue(), testCase.expected);
 }
 
-TEST(ShortcutNamesTest, TheCaptureModeSwitchGoesOneNameAtATimeInOrder) {
-    const std::vector<std::string> order{"textToSpeechShortcut", "keepLineBrakesShortcut", "keepHistoryShortcut"};
-    for (const bool enabled : {true, false}) {
-        test::FakeGlobalHotkeys hotkeys;
-        setCaptureModeShortcutsEnabled(hotkeys, enabled);
-        const std::string operation = enabled ? "enable" : "disable";
-        EXPECT_EQ(hotkeys.calls, (std::vector<Call>{{operation, {order[0]}}, {operation, {order[1]}},
-                                                    {operation, {order[2]}}}));
+// The real component over a keyboard without a display: the three capture-mode names on
+// Ctrl+S, Ctrl+L and Ctrl+H, each listened to on key-down, switched off as at registration.
+class CaptureModeSwitch : public ::testing::Test {
+protected:
+    CaptureModeSwitch() {
+        const std::array<std::uint32_t, 3> keys{XKB_KEY_s, XKB_KEY_l, XKB_KEY_h};
+        for (std::size_t index = 0; index < captureModeShortcuts.size(); ++index) {
+            const auto name = captureModeShortcuts[index];
+            hotkeys_.setShortcut(name, Shortcut{keys[index], Shortcut::control});
+            hotkeys_.onKeyDown(name, [this, name] { acted_.emplace_back(name.rawValue()); });
+        }
+        forEachCaptureModeShortcut([&](std::span<const ShortcutName> names) { hotkeys_.disable(names); });
+        keys_->calls.clear();
     }
+
+    void pressAll() {
+        for (const auto key : std::array<std::uint32_t, 3>{XKB_KEY_s, XKB_KEY_l, XKB_KEY_h}) {
+            keys_->tap(Shortcut{key, Shortcut::control});
+        }
+    }
+
+    std::shared_ptr<test::FakeKeyGrabber> keys_ = std::make_shared<test::FakeKeyGrabber>();
+    platform::hotkeys::HotkeyCenter hotkeys_{std::make_shared<test::InMemoryShortcutStore>(), keys_};
+    std::vector<std::string> acted_;
+};
+
+TEST_F(CaptureModeSwitch, GoesOneNameAtATimeInOrder) {
+    setCaptureModeShortcutsEnabled(hotkeys_, true);
+    EXPECT_EQ(keys_->calls, (std::vector<std::string>{"grab Ctrl+s", "grab Ctrl+l", "grab Ctrl+h"}));
+    keys_->calls.clear();
+    setCaptureModeShortcutsEnabled(hotkeys_, false);
+    EXPECT_EQ(keys_->calls, (std::vector<std::string>{"ungrab Ctrl+s", "ungrab Ctrl+l", "ungrab Ctrl+h"}));
 }
 
-TEST(ShortcutNamesTest, CaptureModeKeysActOnlyWhileASelectionRuns) {
-    test::FakeGlobalHotkeys hotkeys;
-    std::vector<std::string> acted;
-    for (const auto name : captureModeShortcuts) {
-        hotkeys.setShortcut(name, platform::hotkeys::Shortcut{"Ctrl+" + std::string(name.rawValue()).substr(0, 1)});
-        hotkeys.onKeyDown(name, [&, name] { acted.emplace_back(name.rawValue()); });
-    }
-    // At registration they start off, as the switch leaves them after a capture.
-    forEachCaptureModeShortcut([&](std::span<const ShortcutName> names) { hotkeys.disable(names); });
-    const auto pressAll = [&] {
-        for (const auto name : captureModeShortcuts) hotkeys.press(name);
-    };
-
+TEST_F(CaptureModeSwitch, KeysActOnlyWhileASelectionRuns) {
     pressAll();
-    EXPECT_TRUE(acted.empty());
+    EXPECT_TRUE(acted_.empty());
 
-    setCaptureModeShortcutsEnabled(hotkeys, true);  // the screenshot tool runs
+    setCaptureModeShortcutsEnabled(hotkeys_, true);  // the screenshot tool runs
     pressAll();
-    EXPECT_EQ(acted, (std::vector<std::string>{"textToSpeechShortcut", "keepLineBrakesShortcut", "keepHistoryShortcut"}));
+    EXPECT_EQ(acted_, (std::vector<std::string>{"textToSpeechShortcut", "keepLineBrakesShortcut", "keepHistoryShortcut"}));
 
-    setCaptureModeShortcutsEnabled(hotkeys, false);  // it ended, or failed to start
-    acted.clear();
+    setCaptureModeShortcutsEnabled(hotkeys_, false);  // it ended, or failed to start
+    acted_.clear();
     pressAll();
-    EXPECT_TRUE(acted.empty());
-    for (const auto name : captureModeShortcuts) EXPECT_FALSE(hotkeys.isEnabled(name));
-    EXPECT_TRUE(hotkeys.isEnabled(ShortcutNames::keyboardShortcut));
+    EXPECT_TRUE(acted_.empty());
+    for (const auto name : captureModeShortcuts) EXPECT_FALSE(hotkeys_.isEnabled(name));
+    EXPECT_TRUE(hotkeys_.isEnabled(ShortcutNames::keyboardShortcut));
 }
 
 }  // namespace

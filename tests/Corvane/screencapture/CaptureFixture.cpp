@@ -3,7 +3,7 @@
 namespace corvane::test {
 
 void CaptureOnTestDesktop::SetUp() {
-    server_ = std::make_unique<XServer>();
+    server_ = std::make_unique<XServer>(XServer::Monitors::two);
     xdotool_ = std::make_unique<Xdotool>(environment());
     pattern_ = std::make_unique<ChildProcess>(kPatternProgram, QStringList{}, environment());
     ASSERT_TRUE(pattern_->waitForLine("ready")) << pattern_->outputSoFar();

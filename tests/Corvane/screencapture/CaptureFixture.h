@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tests/Corvane/screencapture/ChildProcess.h"
-#include "tests/Corvane/screencapture/XServer.h"
-#include "tests/Corvane/screencapture/Xdotool.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/x11/ChildProcess.h"
+#include "tests/support/x11/XServer.h"
+#include "tests/support/x11/Xdotool.h"
 
 #include <gtest/gtest.h>
 

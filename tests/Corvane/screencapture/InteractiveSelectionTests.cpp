@@ -8,11 +8,6 @@
 namespace corvane::test {
 namespace {
 
-QStringList drag(QPoint from, QPoint to) {
-    return {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1",
-            "mousemove", QString::number(to.x()),   QString::number(to.y()),   "mouseup",   "1"};
-}
-
 struct DragCase {
     const char* name;
     QPoint from;
@@ -29,7 +24,7 @@ class Drags : public CaptureOnTestDesktop, public ::testing::WithParamInterface<
 // instead of the frozen picture would hold dimmed pixels.
 TEST_P(Drags, CaptureTheFrozenPixelsOfTheSelectionAndItsGlobalRectangle) {
     auto tool = startSelection();
-    ASSERT_TRUE(xdotool().run(drag(GetParam().from, GetParam().to)));
+    ASSERT_TRUE(xdotool().drag(GetParam().from, GetParam().to));
     const Finished finished = tool->waitForEnd();
     ASSERT_EQ(finished.exitCode, 0) << finished.standardError;
     const auto rect = capturedRect(output());

@@ -1,6 +1,6 @@
-#include "tests/Corvane/screencapture/Xdotool.h"
+#include "tests/support/x11/Xdotool.h"
 
-#include "tests/Corvane/screencapture/ChildProcess.h"
+#include "tests/support/x11/ChildProcess.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -11,6 +11,11 @@ namespace corvane::test {
 
 bool Xdotool::run(const QStringList& arguments) const {
     return runToEnd("xdotool", arguments, environment_).exitCode == 0;
+}
+
+bool Xdotool::drag(QPoint from, QPoint to) const {
+    return run({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1", "mousemove",
+                QString::number(to.x()), QString::number(to.y()), "mouseup", "1"});
 }
 
 std::vector<QString> Xdotool::viewableWindows(const QString& namePattern) const {
@@ -26,14 +31,16 @@ QString Xdotool::focusedWindow() const {
     return QString::fromStdString(runToEnd("xdotool", {"getwindowfocus"}, environment_).standardOutput).trimmed();
 }
 
+bool Xdotool::showsFocusedWindows(const QString& namePattern, std::size_t count) const {
+    const auto windows = viewableWindows(namePattern);
+    return windows.size() == count && std::find(windows.begin(), windows.end(), focusedWindow()) != windows.end();
+}
+
 bool Xdotool::waitForFocusedWindows(const QString& namePattern, std::size_t count,
                                     std::chrono::milliseconds bound) const {
     const QDeadlineTimer deadline(bound);
     while (!deadline.hasExpired()) {
-        const auto windows = viewableWindows(namePattern);
-        if (windows.size() == count && std::find(windows.begin(), windows.end(), focusedWindow()) != windows.end()) {
-            return true;
-        }
+        if (showsFocusedWindows(namePattern, count)) return true;
         QThread::msleep(20);
     }
     return false;

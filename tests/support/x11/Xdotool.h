@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,15 @@ public:
     // Runs one xdotool command line (commands may be chained); false when it fails.
     bool run(const QStringList& arguments) const;
 
-    // Waits until exactly `count` windows whose name matches `namePattern` (a regular
-    // expression) are viewable and one of them has the input focus; false after `bound`.
+    // Drags with the left button from `from` to `to` (root-window pixels).
+    bool drag(QPoint from, QPoint to) const;
+
+    // Whether exactly `count` windows whose name matches `namePattern` (a regular expression)
+    // are viewable and one of them has the input focus.
+    bool showsFocusedWindows(const QString& namePattern, std::size_t count) const;
+
+    // Waits until showsFocusedWindows holds; false after `bound`. Blocks the caller's event
+    // loop: for windows of other programs.
     bool waitForFocusedWindows(const QString& namePattern, std::size_t count,
                                std::chrono::milliseconds bound = 30s) const;
 

@@ -1,4 +1,4 @@
-#include "tests/Corvane/screencapture/ChildProcess.h"
+#include "tests/support/x11/ChildProcess.h"
 
 #include <QDeadlineTimer>
 
