@@ -1,0 +1,36 @@
+#include "Corvane/app/InstallServices.h"
+
+#include "Corvane/pipeline/RestartApplication.h"
+#include "TextRecognitionSupport/cache/ApplicationRestart.h"
+#include "platform/desktop/QtApplicationQuit.h"
+#include "platform/desktop/QtMainExecutor.h"
+#include "platform/desktop/ScreenDisplayCounts.h"
+#include "platform/desktop/SettingsFileUserDefaults.h"
+#include "platform/desktop/TerminationSignal.h"
+#include "platform/foundation/ApplicationTermination.h"
+#include "platform/foundation/MainExecutor.h"
+#include "platform/vision/DefaultBarcodeDetector.h"
+#include "platform/vision/tesseract/TesseractBackEnd.h"
+#include "platform/vision/zxing/ZXingBarcodeDetector.h"
+
+#include <memory>
+
+namespace corvane::app {
+
+void installEventLoopServices() {
+    platform::setMainExecutor(std::make_shared<platform::desktop::QtMainExecutor>());
+    platform::desktop::TerminationSignal::install();
+    platform::exchangeApplicationTerminator(&platform::desktop::quitApplicationSoon);
+}
+
+void installSettingsAndBackEnds() {
+    using platform::desktop::SettingsFileUserDefaults;
+    platform::desktop::ScreenDisplayCounts::install();
+    platform::desktop::UserDefaults::setStandard(
+        std::make_shared<SettingsFileUserDefaults>(SettingsFileUserDefaults::standardFile()));
+    platform::vision::installTesseractBackEnd();
+    platform::vision::exchangeDefaultBarcodeDetector(std::make_shared<platform::vision::ZXingBarcodeDetector>());
+    pipeline::TextRecognition::setRelauncher(&ApplicationRestart::restart);
+}
+
+}  // namespace corvane::app

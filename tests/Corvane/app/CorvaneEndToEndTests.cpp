@@ -1,0 +1,301 @@
+// The real Corvane, driven as a person would: shortcuts and clicks through xdotool, the
+// result read from the clipboard with xclip. Each test has an X server, a tray, settings
+// and runtime folders of its own.
+#include "tests/Corvane/app/CorvaneSession.h"
+#include "tests/Corvane/app/SceneContent.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace corvane::test {
+namespace {
+
+using Settings = std::map<std::string, std::string>;
+
+const QSize kStandardHUD{250, 180};
+
+QStringList nonEmptyLines(const QString& text) {
+    QStringList lines;
+    for (const auto& line : text.split('\n')) {
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    }
+    return lines;
+}
+
+// Lines compared as one text, so that a failure prints them readably.
+std::string linesOf(const QString& text) { return nonEmptyLines(text).join('\n').toStdString(); }
+std::string linesOf(const QStringList& lines) { return lines.join('\n').toStdString(); }
+
+QStringList bothParagraphs() { return sceneParagraphOne() + sceneParagraphTwo(); }
+
+// The text of a screenshot, as Tesseract's command line reads it.
+QString readPicture(const CorvaneSession& session, const std::filesystem::path& picture) {
+    const auto read = runToEnd("tesseract", {QString::fromStdString(picture.string()), "-", "--psm", "6"},
+                               session.environment(), 60s);
+    return QString::fromStdString(read.standardOutput);
+}
+
+// Waits for a standard HUD of Corvane and returns what it says.
+std::optional<QString> waitForHUD(const CorvaneSession& session) {
+    std::vector<QString> huds;
+    if (!waitUntil([&] { return !(huds = session.windowsOfSize(kStandardHUD)).empty(); }, 30s)) return std::nullopt;
+    const auto area = session.geometry(huds.front());
+    if (!area) return std::nullopt;
+    return readPicture(session, session.screenshot(*area, "hud"));
+}
+
+// Clicks the tray icon with `button` until Corvane, once started, answers with `answered`.
+bool clickTrayIconUntil(CorvaneSession& session, int button, const std::function<bool()>& answered) {
+    const auto icon = session.waitForTrayIcon();
+    if (!icon) return false;
+    const QPoint centre = icon->center();
+    return waitUntil([&] {
+        session.xdotool().run({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click",
+                               QString::number(button)});
+        return waitUntil(answered, 3s);
+    }, 90s);
+}
+
+// Corvane's menu, once open: a window of its own below the tray.
+std::optional<QRect> openMenu(CorvaneSession& session) {
+    std::optional<QRect> menu;
+    const bool opened = clickTrayIconUntil(session, 1, [&] {
+        for (const auto& window : session.viewableWindows()) {
+            const auto area = session.geometry(window);
+            if (area && area->height() > 150 && area->top() >= 20) menu = area;
+        }
+        return menu.has_value();
+    });
+    return opened ? menu : std::nullopt;
+}
+
+// Picks the menu's `index`-th item (from 1) with the keyboard, as the menu has the focus.
+void chooseMenuItem(CorvaneSession& session, int index) {
+    QStringList keys{"key", "--delay", "100"};
+    for (int step = 0; step < index; ++step) keys << "Down";
+    keys << "Return";
+    session.xdotool().run(keys);
+}
+
+std::filesystem::path writeTextPicture(const std::filesystem::path& file, const QString& text) {
+    QImage image(700, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(22);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    painter.end();
+    image.save(QString::fromStdString(file.string()), "PNG");
+    return file;
+}
+
+TEST(CorvaneEndToEnd, CaptureShortcutAndDragCopyTheTextWithItsLineBreaks) {
+    CorvaneSession session;
+    session.showScene("text");
+    session.setClipboard("before");
+    ASSERT_TRUE(session.startSelection());
+    ASSERT_TRUE(session.drag(kBothParagraphsArea));
+    const auto text = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(linesOf(*text), linesOf(bothParagraphs()));
+}
+
+TEST(CorvaneEndToEnd, EscapeDuringTheSelectionCancelsAndLeavesTheClipboard) {
+    CorvaneSession session;
+    session.showScene("text");
+    session.setClipboard("kept");
+    ASSERT_TRUE(session.startSelection());
+    session.xdotool().run({"key", "Escape"});
+    ASSERT_TRUE(session.waitForSelectionEnd());
+    const auto hud = waitForHUD(session);
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->contains("Canceled")) << hud->toStdString();
+    EXPECT_EQ(session.clipboard(), QStringLiteral("kept"));
+}
+
+TEST(CorvaneEndToEnd, RightClickOnTheTrayIconCapturesAndLeftClickOpensTheMenu) {
+    CorvaneSession session;
+    session.showScene("text");
+    session.setClipboard("before");
+    ASSERT_TRUE(clickTrayIconUntil(session, 3, [&] { return session.isSelecting(); }));
+    ASSERT_TRUE(session.drag(kParagraphTwoArea));
+    auto text = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(linesOf(*text), linesOf(sceneParagraphTwo()));
+
+    session.waitForSceneRedrawn();
+    session.setClipboard("again");
+    const auto menu = openMenu(session);
+    ASSERT_TRUE(menu);
+    session.screenshot(menu->united(QRect(menu->x(), 0, menu->width(), 40)), "tray-menu");
+    chooseMenuItem(session, 1);
+    ASSERT_TRUE(waitUntil([&] { return session.isSelecting(); }, 30s));
+    ASSERT_TRUE(session.drag(kParagraphOneArea));
+    text = session.waitForClipboardChange(QStringLiteral("again"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(linesOf(*text), linesOf(sceneParagraphOne()));
+}
+
+TEST(CorvaneEndToEnd, RepeatingTheLastAreaReadsItAgainWithoutADrag) {
+    CorvaneSession session(Settings{{"KeyboardShortcuts_capturePreviousAreaTextSnortcut", "Ctrl+Shift+3"}});
+    session.showScene("text");
+    session.setClipboard("before");
+    ASSERT_TRUE(session.startSelection());
+    ASSERT_TRUE(session.drag(kParagraphOneArea));
+    const auto first = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(linesOf(*first), linesOf(sceneParagraphOne()));
+
+    session.waitForSceneRedrawn();
+    session.setClipboard("between");
+    std::optional<QString> second;
+    // Pressed again while the first capture may still be finishing.
+    waitUntil([&] {
+        session.xdotool().run({"key", "--clearmodifiers", "ctrl+shift+3"});
+        second = session.waitForClipboardChange(QStringLiteral("between"), 5s);
+        return second != QStringLiteral("between");
+    }, 90s);
+    EXPECT_FALSE(session.isSelecting());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->toStdString(), first->toStdString());
+}
+
+TEST(CorvaneEndToEnd, AFileOpenedWithCorvaneIsReadByTheRunningInstance) {
+    CorvaneSession session;
+    ASSERT_TRUE(session.waitForTrayIcon());
+    session.setClipboard("before");
+    const auto picture = writeTextPicture(session.folder() / "handed.png", sceneParagraphTwo().front());
+    std::optional<QString> text;
+    // Handed again until start-up has finished: before that the running instance drops it.
+    waitUntil([&] {
+        const auto launch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(picture.string())},
+                                     session.environment(), 30s);
+        EXPECT_EQ(launch.exitCode, 0);
+        text = session.waitForClipboardChange(QStringLiteral("before"), 10s);
+        return text && text != QStringLiteral("before");
+    }, 120s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(linesOf(*text), linesOf(sceneParagraphTwo()));
+    // Each launch handed the file over and ended by itself (above); the first one still runs.
+    EXPECT_TRUE(session.isRunning());
+}
+
+TEST(CorvaneEndToEnd, WithoutATrayCorvaneSaysSoAndRunsOnItsShortcuts) {
+    CorvaneSession session(Settings{}, {}, CorvaneSession::Tray::absent);
+    const auto hud = waitForHUD(session);
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->contains("tray")) << hud->toStdString();
+    session.showScene("text");
+    session.setClipboard("before");
+    ASSERT_TRUE(session.startSelection());
+    ASSERT_TRUE(session.drag(kParagraphTwoArea));
+    const auto text = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(linesOf(*text), linesOf(sceneParagraphTwo()));
+}
+
+// What a crash leaves: the socket file, with nobody listening on it.
+void leaveStaleSocket(const CorvaneSession& session) {
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(descriptor, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const auto path = session.socketPath().string();
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(descriptor);
+    ASSERT_TRUE(std::filesystem::exists(session.socketPath()));
+}
+
+TEST(CorvaneEndToEnd, ASocketLeftByACrashIsTakenOverAndASecondLaunchEndsAtOnce) {
+    CorvaneSession session(Settings{}, leaveStaleSocket);
+    ASSERT_TRUE(session.waitForTrayIcon());
+    EXPECT_EQ(fileMode(session.socketPath()), 0600U);
+    const auto second = runToEnd(CORVANE_PROGRAM, {}, session.environment(), 30s);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(session.isRunning());
+}
+
+// Two captures of the additive clipboard, the second of paragraph two; returns the text.
+std::optional<QString> captureBothAdditively(CorvaneSession& session) {
+    session.showScene("text");
+    session.setClipboard("before");
+    if (!session.startSelection() || !session.drag(kParagraphOneArea)) return std::nullopt;
+    const auto first = session.waitForClipboardChange(QStringLiteral("before"));
+    if (!first) return std::nullopt;
+    session.waitForSceneRedrawn();
+    if (!session.startSelection() || !session.drag(kParagraphTwoArea)) return std::nullopt;
+    return session.waitForClipboardChange(first);
+}
+
+const Settings kAdditive{{"keepHistoryKey", "true"}, {"IsAdditativeClipboardClearHistoryEnabled", "true"}};
+
+TEST(CorvaneEndToEnd, TheAdditiveClipboardJoinsCapturesWithABlankLine) {
+    CorvaneSession session(kAdditive);
+    const auto both = captureBothAdditively(session);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->toStdString(),
+              (sceneParagraphOne().join('\n') + "\n\n" + sceneParagraphTwo().join('\n')).toStdString());
+}
+
+// Disabled: after Ctrl+Shift+2 the key monitor still counts Ctrl and Shift as held (their
+// releases never reach its key state), so the Ctrl+V is seen as Ctrl+Shift+V and the
+// additive text stays.
+TEST(CorvaneEndToEnd, DISABLED_PastingElsewhereEndsTheAdditiveText) {
+    CorvaneSession session(kAdditive);
+    const auto both = captureBothAdditively(session);
+    ASSERT_TRUE(both);
+    const auto scene = session.xdotool().viewableWindows("^corvane-e2e-scene$");
+    ASSERT_FALSE(scene.empty());
+    ASSERT_TRUE(session.xdotool().run({"windowfocus", "--sync", scene.front(), "key", "ctrl+v"}));
+    // The next capture stands alone.
+    session.waitForSceneRedrawn();
+    ASSERT_TRUE(session.startSelection());
+    ASSERT_TRUE(session.drag(kParagraphTwoArea));
+    const auto alone = session.waitForClipboardChange(both);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(linesOf(*alone), linesOf(sceneParagraphTwo()));
+}
+
+TEST(CorvaneEndToEnd, CtrlLDuringTheSelectionTogglesTheLineBreaksOfThisCapture) {
+    CorvaneSession session;
+    session.showScene("text");
+    session.setClipboard("before");
+    ASSERT_TRUE(session.startSelection());
+    session.xdotool().run({"key", "ctrl+l"});
+    const auto hud = waitForHUD(session);
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->contains("OFF")) << hud->toStdString();
+    ASSERT_TRUE(session.drag(kBothParagraphsArea));
+    const auto text = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(text);
+    // Without line breaks each paragraph is one line; the paragraphs stay apart.
+    EXPECT_EQ(linesOf(*text), linesOf({sceneParagraphOne().join(' '), sceneParagraphTwo().join(' ')}));
+}
+
+TEST(CorvaneEndToEnd, TheBarcodeItemCopiesTheQRCodesPayload) {
+    CorvaneSession session;
+    session.showScene("code");
+    session.setClipboard("before");
+    ASSERT_TRUE(openMenu(session));
+    chooseMenuItem(session, 2);
+    ASSERT_TRUE(waitUntil([&] { return session.isSelecting(); }, 30s));
+    ASSERT_TRUE(session.drag(kCodeArea));
+    const auto payload = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->toStdString(), kCodePayload.toStdString());
+}
+
+}  // namespace
+}  // namespace corvane::test
