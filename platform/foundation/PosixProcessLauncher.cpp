@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/SpawnSettings.h"
 
 #include <spawn.h>
 #include <sys/types.h>
@@ -22,55 +23,6 @@ namespace {
 void throwOnError(int error) {
     if (error != 0) throwPosixError(error);
 }
-
-// The child starts with no signal blocked and every signal at its default action: a mask
-// or an "ignore" inherited from whichever thread launched it would otherwise survive exec.
-class SpawnAttributes {
-public:
-    SpawnAttributes() {
-        throwOnError(posix_spawnattr_init(&attributes_));
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t all;
-        sigfillset(&all);
-        int error = posix_spawnattr_setsigmask(&attributes_, &none);
-        if (error == 0) error = posix_spawnattr_setsigdefault(&attributes_, &all);
-        if (error == 0) error = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        if (error != 0) {
-            posix_spawnattr_destroy(&attributes_);
-            throwPosixError(error);
-        }
-    }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-    const posix_spawnattr_t* get() const { return &attributes_; }
-
-private:
-    posix_spawnattr_t attributes_{};
-};
-
-// Only standard input, output and error reach the child: a descriptor some library opened
-// without close-on-exec (a lock file, a socket) must not stay open in a program we start.
-class SpawnFileActions {
-public:
-    SpawnFileActions() {
-        throwOnError(posix_spawn_file_actions_init(&actions_));
-        if (const int error = posix_spawn_file_actions_addclosefrom_np(&actions_, 3); error != 0) {
-            posix_spawn_file_actions_destroy(&actions_);
-            throwPosixError(error);
-        }
-    }
-    ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
-    SpawnFileActions(const SpawnFileActions&) = delete;
-    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
-
-    const posix_spawn_file_actions_t* get() const { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_{};
-};
 
 // argv as exec wants it: the program's path first, then the arguments, then a null.
 class ArgumentVector {
