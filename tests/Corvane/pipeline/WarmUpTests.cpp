@@ -4,6 +4,7 @@
 #include "TextRecognitionSupport/RecognitionExecutionGate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WorkerPool.h"
+#include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/tesseract/TesseractBackEnd.h"
@@ -313,6 +314,7 @@ TEST_F(WarmUp, AWakeChecksTheCache30SecondsLater) {
 // The compiled-in sample, read by the real recognizer the program installs.
 TEST_F(WarmUp, TheSampleIsReadOnThePrimaryPathByTheRealRecognizer) {
     const platform::vision::ScopedDefaultRecognizer restore(nullptr);
+    const platform::vision::ScopedDefaultImageAnalyzer restoreAnalyzer(nullptr);
     const auto backEnd = platform::vision::installTesseractBackEnd();
     settings_->set("RecognitionLanguage", std::string("en-US"));
     ASSERT_TRUE(warmUp());

@@ -1,5 +1,6 @@
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 
+#include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/VNImageRequestHandler.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
 
@@ -10,8 +11,10 @@ namespace {
 
 TEST(TesseractBackEnd, InstallingItMakesItsRecognizerTheDefaultAndSharesEnginesWithTheAnalyzer) {
     const ScopedDefaultRecognizer restore(nullptr);
+    const ScopedDefaultImageAnalyzer restoreAnalyzer(nullptr);
     const auto backEnd = installTesseractBackEnd();
     EXPECT_EQ(defaultRecognizer(), backEnd.recognizer);
+    EXPECT_EQ(defaultImageAnalyzer(), backEnd.analyzer);
 
     const auto image = samples::screenText(samples::kScreenLines, 13, false);
     VNRecognizeTextRequest request;  // no recognizer given: the default one
