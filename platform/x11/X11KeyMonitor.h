@@ -6,6 +6,7 @@
 
 #include <xcb/xcb.h>
 
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,6 +48,7 @@ private:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void handleRawKey(std::uint32_t keycode, bool pressed, bool repeated);
+    void track(std::uint32_t keycode, bool pressed);
     hotkeys::KeyDownEvent describe(std::uint32_t keycode) const;
     void loadKeymap();
     void selectRawKeys();
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<xkb_keymap, Deleter> keymap_;
     std::unique_ptr<xkb_state, Deleter> state_;
     std::vector<Handler> handlers_;
+    // X keycodes are 8 to 255.
+    std::bitset<256> keysDown_;
 };
 
 }  // namespace platform::x11

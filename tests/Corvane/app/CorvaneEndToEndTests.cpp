@@ -249,10 +249,9 @@ TEST(CorvaneEndToEnd, TheAdditiveClipboardJoinsCapturesWithABlankLine) {
               (sceneParagraphOne().join('\n') + "\n\n" + sceneParagraphTwo().join('\n')).toStdString());
 }
 
-// Disabled: after Ctrl+Shift+2 the key monitor still counts Ctrl and Shift as held (their
-// releases never reach its key state), so the Ctrl+V is seen as Ctrl+Shift+V and the
-// additive text stays.
-TEST(CorvaneEndToEnd, DISABLED_PastingElsewhereEndsTheAdditiveText) {
+// The captures start from Ctrl+Shift+2, whose releases reach us only through our own grab:
+// had they been missed, the Ctrl+V would count as Ctrl+Shift+V and the additive text stay.
+TEST(CorvaneEndToEnd, PastingElsewhereEndsTheAdditiveText) {
     CorvaneSession session(kAdditive);
     const auto both = captureBothAdditively(session);
     ASSERT_TRUE(both);

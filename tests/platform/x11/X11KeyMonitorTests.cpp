@@ -1,4 +1,5 @@
 #include "platform/hotkeys/Shortcut.h"
+#include "platform/x11/X11KeyGrabber.h"
 #include "platform/x11/X11KeyMonitor.h"
 #include "platform/x11/XcbConnection.h"
 #include "tests/platform/x11/OtherXClient.h"
@@ -79,6 +80,16 @@ TEST_F(Monitor, SeesPastesAndOtherKeysWithTheirModifiers) {
                                  {"V", Shortcut::control | Shortcut::shift},
                                  {"v", 0},
                                  {"v", Shortcut::control | Shortcut::super}}));
+}
+
+// xdotool lets go of Control and Shift before the 2, while our grab of the shortcut still
+// holds the keyboard: the server then sends those releases only as the grab's core events.
+TEST_F(Monitor, KeysLetGoWhileOurShortcutIsHeldAreNotLeftDown) {
+    const auto grabber = X11KeyGrabber::make();
+    ASSERT_TRUE(grabber);
+    ASSERT_FALSE(grabber->grab(Shortcut{XKB_KEY_2, Shortcut::control | Shortcut::shift}));
+    EXPECT_EQ(typed({"ctrl+shift+2", "ctrl+v", "v"}),
+              (std::vector<Seen>{{"@", Shortcut::control | Shortcut::shift}, {"v", Shortcut::control}, {"v", 0}}));
 }
 
 TEST_F(Monitor, SeesNothingWhileOurOwnWindowHasTheFocus) {
