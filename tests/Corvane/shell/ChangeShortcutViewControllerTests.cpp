@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QScreen>
+
+#include "Corvane/shell/ChangeShortcutViewController.h"
+#include "Corvane/shell/ShortcutPreferenceViewController.h"
+#include "tests/Corvane/shell/ShortcutEditingFixture.h"
+
+namespace corvane::shell {
+namespace {
+
+namespace Names = pipeline::ShortcutNames;
+using platform::hotkeys::Shortcut;
+
+constexpr Shortcut kCtrlAltC{XKB_KEY_c, Shortcut::control | Shortcut::alt};
+
+class ChangeShortcutWindow : public test::ShortcutEditingTest {
+protected:
+    ChangeShortcutViewController window_{hotkeys_, services()};
+};
+
+TEST_F(ChangeShortcutWindow, ChangesTheCaptureShortcut) {
+    auto& recorder = *window_.recorder();
+    EXPECT_EQ(recorder.accessibleName(), "Capture Text Shortcut");
+    EXPECT_EQ(recorder.shortcut(), kCaptureKeys);
+    recorder.startRecording();
+    EXPECT_FALSE(hotkeys_.isEnabled()) << "the capture keys must reach the recorder";
+    test::typeShortcut(recorder, kCtrlAltC);
+    EXPECT_EQ(stored(Names::keyboardShortcut), "Ctrl+Alt+c");
+    EXPECT_TRUE(keys_->tap(kCtrlAltC));
+    EXPECT_EQ(launches(), 1U);
+}
+
+TEST_F(ChangeShortcutWindow, RefusesTheKeysOfAnotherShortcut) {
+    test::recordShortcut(*window_.recorder(), kCtrlH);
+    EXPECT_EQ(window_.recorder()->refusal(), "Ctrl+H is already used by Toggle Additive Clipboard Shortcut.");
+    EXPECT_EQ(stored(Names::keyboardShortcut), "Ctrl+Shift+2");
+}
+
+TEST_F(ChangeShortcutWindow, IsASmallFixedWindowCentredOnItsScreen) {
+    window_.show();
+    EXPECT_TRUE(window_.isWindow());
+    EXPECT_EQ(window_.windowTitle(), "Change Shortcut");
+    EXPECT_EQ(window_.minimumSize(), QSize(300, 100));
+    EXPECT_EQ(window_.maximumSize(), QSize(300, 100));
+    EXPECT_FALSE(window_.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window_.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    ASSERT_NE(window_.screen(), nullptr);
+    const QPoint offset = window_.frameGeometry().center() - window_.screen()->availableGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
+}
+
+// Both show the one stored value: a change in either is there when the other next shows.
+TEST_F(ChangeShortcutWindow, AndTheShortcutsPaneShowTheSameShortcut) {
+    ShortcutPreferenceViewController pane(hotkeys_, services());
+    auto& paneRecorder = *pane.findChild<QWidget*>(QStringLiteral("captureTextShortcutField"))->findChild<Recorder*>();
+    pane.show();
+    pane.hide();
+
+    window_.show();
+    window_.recorder()->clear();
+    window_.close();
+    pane.show();
+    EXPECT_EQ(paneRecorder.shortcut(), std::nullopt);
+
+    test::recordShortcut(paneRecorder, kCtrlAltC);
+    ChangeShortcutViewController next(hotkeys_, services());
+    EXPECT_EQ(next.recorder()->shortcut(), kCtrlAltC);
+    EXPECT_FALSE(keys_->tap(kCaptureKeys));
+}
+
+}  // namespace
+}  // namespace corvane::shell
