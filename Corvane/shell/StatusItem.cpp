@@ -40,6 +40,8 @@ bool StatusItem::isVisible() const { return tray_->isVisible(); }
 
 void StatusItem::setVisible(bool visible) { tray_->setVisible(visible); }
 
+QRect StatusItem::iconGeometry() const { return tray_->geometry(); }
+
 bool StatusItem::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 // Trigger is the left button, Context the right one; a double click has already sent a

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 
-class QMenu;
 class QSystemTrayIcon;
 
 namespace corvane::shell {
@@ -32,6 +33,9 @@ public:
 
     bool isVisible() const;
     void setVisible(bool visible);
+
+    // Where the icon is on screen; empty when the tray does not say (StatusNotifierItem hosts).
+    QRect iconGeometry() const;
 
     // Whether the desktop has a tray to show the icon in right now.
     static bool isTrayAvailable();
