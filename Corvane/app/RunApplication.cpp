@@ -3,9 +3,13 @@
 #include "Corvane/app/InstallServices.h"
 #include "Corvane/resources/Resources.h"
 #include "Corvane/shell/AppDelegate.h"
+#include "Corvane/shell/ApplicationWindows.h"
 #include "Corvane/shell/GlobalHotkeysSetup.h"
 #include "Corvane/shell/SingleInstanceChannel.h"
+#include "Corvane/shell/StandardEditingShortcuts.h"
 #include "TextRecognitionSupport/cache/ApplicationRestart.h"
+#include "platform/desktop/AutostartLoginItem.h"
+#include "platform/desktop/FeedUpdater.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -34,6 +38,7 @@ int runApplication(QApplication& application, bool relaunched) {
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
     installEventLoopServices();
+    shell::StandardEditingShortcuts::install(application);
 
     // Asked and taken at once, so that a launch right after this one finds it listening.
     shell::SingleInstanceChannel channel;
@@ -48,12 +53,22 @@ int runApplication(QApplication& application, bool relaunched) {
     const auto registration = ApplicationRestart::registerRunningInstance();
     resources::registerResources();
     const auto hotkeys = shell::makeGlobalHotkeys();
+    const auto keyDownMonitor = shell::makeKeyDownMonitor();
+    auto loginItem = platform::desktop::AutostartLoginItem::forRunningProgram();
+    const auto updater = platform::desktop::FeedUpdater::forRunningProgram();
     const QIcon icon(QStringLiteral(":/Icon"));
     QApplication::setWindowIcon(icon);
     shell::AppDelegate appDelegate({
-        .hotkeys = hotkeys.get(),
-        .keyDownMonitor = shell::makeKeyDownMonitor(),
-        .windows = shell::makeUnbuiltShellWindows(),
+        .hotkeys = hotkeys.center.get(),
+        .keyDownMonitor = keyDownMonitor,
+        .windows = shell::makeApplicationWindows({
+            .hotkeys = *hotkeys.center,
+            .recorderServices = hotkeys.recorderServices,
+            .keyDownMonitor = keyDownMonitor,
+            .loginItem = loginItem,
+            .updater = *updater,
+            .statusItem = [&delegate]() -> shell::StatusItem* { return delegate ? &delegate->statusItem() : nullptr; },
+        }),
         .icon = icon,
     });
     delegate = &appDelegate;
@@ -64,6 +79,7 @@ int runApplication(QApplication& application, bool relaunched) {
         appDelegate.setOnStartupCompleted([&appDelegate, file = request.files.front()] { appDelegate.openHandedFile(file); });
     }
     appDelegate.applicationDidFinishLaunching();
+    updater->startAutomaticChecks();
     const int status = QApplication::exec();
     delegate = nullptr;
     return status;

@@ -201,6 +201,7 @@ void AppDelegate::runWelcomeScreen() { collaborators_.windows->runWelcomeScreen(
 void AppDelegate::showPreferences() { collaborators_.windows->showPreferences(); }
 
 void AppDelegate::menuWillOpen() {
+    collaborators_.windows->menuWillOpen();
     updateRecognitionAvailability();
     auto& hotkeys = *collaborators_.hotkeys;
     bindKeyEquivalent(menu_.captureTextMenuItem, hotkeys, Names::keyboardShortcut);

@@ -1,6 +1,7 @@
 #include "Corvane/shell/GlobalHotkeysSetup.h"
 
 #include "Corvane/shell/UserDefaultsShortcutStore.h"
+#include "platform/hotkeys/ShortcutText.h"
 #include "platform/x11/X11KeyGrabber.h"
 #include "platform/x11/X11KeyMonitor.h"
 
@@ -26,11 +27,21 @@ public:
 
 }  // namespace
 
-std::unique_ptr<platform::hotkeys::HotkeyCenter> makeGlobalHotkeys() {
-    std::shared_ptr<platform::hotkeys::KeyGrabber> grabber = platform::x11::X11KeyGrabber::make();
-    if (!grabber) grabber = std::make_shared<NoKeyGrabber>();
-    return std::make_unique<platform::hotkeys::HotkeyCenter>(std::make_shared<UserDefaultsShortcutStore>(),
-                                                             std::move(grabber));
+ProgramHotkeys makeGlobalHotkeys() {
+    ProgramHotkeys hotkeys;
+    hotkeys.recorderServices.describe = [](const platform::hotkeys::Shortcut& shortcut) {
+        return QString::fromStdString(platform::hotkeys::displayText(shortcut));
+    };
+    std::shared_ptr<platform::hotkeys::KeyGrabber> grabber;
+    if (auto x11 = platform::x11::X11KeyGrabber::make()) {
+        hotkeys.recorderServices.baseKeysym = [x11](std::uint32_t scanCode) { return x11->baseKeysym(scanCode); };
+        grabber = std::move(x11);
+    } else {
+        grabber = std::make_shared<NoKeyGrabber>();
+    }
+    hotkeys.center = std::make_unique<platform::hotkeys::HotkeyCenter>(std::make_shared<UserDefaultsShortcutStore>(),
+                                                                       std::move(grabber));
+    return hotkeys;
 }
 
 std::shared_ptr<platform::hotkeys::KeyDownMonitor> makeKeyDownMonitor() {

@@ -18,9 +18,8 @@ public:
     virtual void showPreferences() = 0;
     // The window that changes the capture shortcut.
     virtual void changeShortcut() = 0;
+    // The tray menu is about to open: whatever points at the tray icon gives way.
+    virtual void menuWillOpen() {}
 };
-
-// Until the windows exist: each request is logged and nothing opens.
-std::unique_ptr<ShellWindows> makeUnbuiltShellWindows();
 
 }  // namespace corvane::shell

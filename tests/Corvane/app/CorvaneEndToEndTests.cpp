@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -294,6 +296,69 @@ TEST(CorvaneEndToEnd, TheBarcodeItemCopiesTheQRCodesPayload) {
     const auto payload = session.waitForClipboardChange(QStringLiteral("before"));
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->toStdString(), kCodePayload.toStdString());
+}
+
+std::vector<QString> waitForWindows(const CorvaneSession& session, const QString& namePattern) {
+    std::vector<QString> windows;
+    waitUntil([&] {
+        windows = session.xdotool().viewableWindows(namePattern);
+        return !windows.empty();
+    }, 60s);
+    return windows;
+}
+
+// A window of ours beside the tray icon, below the panel: the popover.
+std::optional<QRect> popoverBeside(const CorvaneSession& session, const QRect& icon) {
+    for (const auto& window : session.viewableWindows()) {
+        const auto area = session.geometry(window);
+        if (area && area->width() > 100 && area->top() >= icon.bottom() - 2 && area->top() < icon.bottom() + 80 &&
+            std::abs(area->center().x() - icon.center().x()) < 400) {
+            return area;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(CorvaneEndToEnd, TheFirstLaunchWelcomesAndThenPointsAtTheTrayIcon) {
+    CorvaneSession session(Settings{{"isFirstTimeLaunch", "true"}});
+    const auto icon = session.waitForTrayIcon();
+    ASSERT_TRUE(icon);
+    const auto welcome = waitForWindows(session, QStringLiteral("^Welcome to Corvane$"));
+    ASSERT_EQ(welcome.size(), 1U);
+    const auto area = session.geometry(welcome.front());
+    ASSERT_TRUE(area);
+    session.screenshot(*area, "welcome-window");
+    EXPECT_FALSE(popoverBeside(session, *icon));
+    // "Got it" spans the foot of the window.
+    session.xdotool().run({"mousemove", QString::number(area->center().x()), QString::number(area->bottom() - 42),
+                           "click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return session.xdotool().viewableWindows("^Welcome to Corvane$").empty(); }, 30s));
+    std::optional<QRect> popover;
+    ASSERT_TRUE(waitUntil([&] { return (popover = popoverBeside(session, *icon)).has_value(); }, 30s));
+    session.screenshot(popover->united(*icon), "welcome-popover");
+    // Opening the menu puts the popover away.
+    ASSERT_TRUE(openMenu(session));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto windows = session.viewableWindows();
+        return std::none_of(windows.begin(), windows.end(),
+                            [&](const QString& window) { return session.geometry(window) == popover; });
+    }, 30s));
+}
+
+TEST(CorvaneEndToEnd, PreferencesOpenFromTheMenuInOneWindow) {
+    CorvaneSession session;
+    for (int request = 0; request < 2; ++request) {
+        ASSERT_TRUE(openMenu(session));
+        // Preferences is the item above Quit.
+        session.xdotool().run({"key", "--delay", "100", "Up", "Up", "Return"});
+        const auto preferences = waitForWindows(session, QStringLiteral("^General"));
+        ASSERT_EQ(preferences.size(), 1U);
+        if (request == 0) {
+            const auto area = session.geometry(preferences.front());
+            ASSERT_TRUE(area);
+            session.screenshot(*area, "preferences-general");
+        }
+    }
 }
 
 }  // namespace

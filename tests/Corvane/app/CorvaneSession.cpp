@@ -71,7 +71,9 @@ CorvaneSession::~CorvaneSession() {
     tray_.reset();
 }
 
-void CorvaneSession::writeSettings(const std::map<std::string, std::string>& settings) const {
+// A session is a user who has seen the welcome window already, unless it says otherwise.
+void CorvaneSession::writeSettings(std::map<std::string, std::string> settings) const {
+    settings.try_emplace("isFirstTimeLaunch", "false");
     std::string contents = "[General]\n";
     for (const auto& [key, value] : settings) contents += key + "=" + value + "\n";
     writeFile(folder_ / "config" / "app.corvane.Corvane.conf", contents);

@@ -79,7 +79,7 @@ public:
     bool isRunning() const { return corvane_ && corvane_->isRunning(); }
 
 private:
-    void writeSettings(const std::map<std::string, std::string>& settings) const;
+    void writeSettings(std::map<std::string, std::string> settings) const;
     void startTray();
     void startCorvane();
 
