@@ -3,7 +3,6 @@
 #include "TextRecognitionSupport/cache/BundleIdentifier.h"
 #include "TextRecognitionSupport/cache/CacheResetError.h"
 #include "TextRecognitionSupport/cache/FolderOperations.h"
-#include "TextRecognitionSupport/cache/RenameWithoutReplacing.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/CanonicalUuid.h"
@@ -12,6 +11,7 @@
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/PosixError.h"
 #include "platform/foundation/ReferenceDate.h"
+#include "platform/foundation/RenameWithoutReplacing.h"
 #include "platform/foundation/Uuid.h"
 
 #include <array>
@@ -133,7 +133,7 @@ std::optional<fs::path> CacheResetStore::setAside(const platform::Error& reason)
     for (int attempt = 1;; ++attempt) {
         const fs::path target = directory_ / setAsideName(time, attempt);
         try {
-            RecognitionCache::renameWithoutReplacing(requestFile(), target);
+            platform::renameWithoutReplacing(requestFile(), target);
             logger().error({"Pending cache reset request could not be read (", errorFields(reason),
                             "); set aside as ", target.filename().string()});
             return target;

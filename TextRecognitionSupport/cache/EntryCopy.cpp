@@ -2,8 +2,8 @@
 
 #include "TextRecognitionSupport/cache/DurableCopy.h"
 #include "TextRecognitionSupport/cache/FolderOperations.h"
-#include "TextRecognitionSupport/cache/RenameWithoutReplacing.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/RenameWithoutReplacing.h"
 #include "platform/foundation/Uuid.h"
 
 #include <cerrno>
@@ -69,7 +69,7 @@ bool RecognitionCache::copyEntryToTemporary(std::string_view entry, const fs::pa
 
 bool RecognitionCache::moveEntryIntoPlace(const EntryPlacement& placement) {
     try {
-        renameWithoutReplacing(placement.temporaryItem, placement.item);
+        platform::renameWithoutReplacing(placement.temporaryItem, placement.item);
     } catch (const platform::Error&) {
         removeQuietly(placement.temporaryItem);
         if (anythingAt(placement.item)) return false;

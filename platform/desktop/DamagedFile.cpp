@@ -2,11 +2,10 @@
 
 #include "platform/foundation/ISO8601Date.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/RenameWithoutReplacing.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -22,17 +21,30 @@ std::string compactTime(Date now) {
     return text;
 }
 
-// Renames without ever replacing `to`. File systems without RENAME_NOREPLACE get a hard
-// link, which fails on an existing name too, and the old name is removed after.
-bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
+// For file systems without the one-step rename: a hard link fails on an existing name too,
+// and the old name is removed after. False when `to` is taken.
+bool linkWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        throwPosixError(errno);
+    }
     if (::unlink(from.c_str()) == 0) return true;
     const int error = errno;
     ::unlink(to.c_str());
-    errno = error;
-    return false;
+    throwPosixError(error);
+}
+
+// Moves `from` to `to` without ever replacing it, in one step where the file system can;
+// false when `to` is taken.
+bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    try {
+        renameWithoutReplacing(from, to);
+        return true;
+    } catch (const Error& error) {
+        if (error.code() == EEXIST) return false;
+        if (error.code() != EINVAL && error.code() != ENOSYS) throw;
+    }
+    return linkWithoutReplacing(from, to);
 }
 
 }  // namespace
@@ -42,8 +54,7 @@ std::filesystem::path moveDamagedFileAside(const std::filesystem::path& file, Da
     for (int copy = 1; copy <= kMostCopiesInOneSecond; ++copy) {
         auto aside = file;
         aside.replace_filename(copy == 1 ? stem : stem + "-" + std::to_string(copy));
-        if (renameWithoutReplacing(file, aside)) return aside;
-        if (errno != EEXIST) throwPosixError(errno);
+        if (moveWithoutReplacing(file, aside)) return aside;
     }
     throwPosixError(EEXIST);
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/InstanceSpawn.h"
 
+#include "platform/foundation/ExecStrings.h"
 #include "platform/foundation/PosixError.h"
 #include "platform/foundation/SpawnSettings.h"
 #include "platform/foundation/RelaunchMarker.h"
@@ -21,24 +22,15 @@ void throwOnError(int error) {
 }
 
 // This process's environment, any marker it still has replaced by the relaunch marker.
-class MarkedEnvironment {
-public:
-    MarkedEnvironment() {
-        const std::string prefix = std::string(relaunchMarkerName) + "=";
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (!std::string_view(*entry).starts_with(prefix)) strings_.emplace_back(*entry);
-        }
-        strings_.push_back(prefix + "1");
-        for (auto& string : strings_) pointers_.push_back(string.data());
-        pointers_.push_back(nullptr);
+std::vector<std::string> markedEnvironment() {
+    const std::string prefix = std::string(relaunchMarkerName) + "=";
+    std::vector<std::string> strings;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with(prefix)) strings.emplace_back(*entry);
     }
-
-    char* const* get() const { return pointers_.data(); }
-
-private:
-    std::vector<std::string> strings_;
-    std::vector<char*> pointers_;
-};
+    strings.push_back(prefix + "1");
+    return strings;
+}
 
 // Until it is reaped, a child's id cannot be taken by another process, so killing it by id
 // here reaches the child and nothing else.
@@ -55,7 +47,7 @@ ChildProcessHandle spawnInstance(const std::filesystem::path& executable) {
     if (!executable.is_absolute()) throwPosixError(EINVAL);
     const SpawnAttributes attributes(true);
     const SpawnFileActions fileActions;
-    const MarkedEnvironment environment;
+    const ExecStrings environment(markedEnvironment());
     std::string program = executable.string();
     char* const argv[] = {program.data(), nullptr};
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/PosixProcessLauncher.h"
 
+#include "platform/foundation/ExecStrings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PosixError.h"
 #include "platform/foundation/SpawnSettings.h"
@@ -24,23 +25,15 @@ void throwOnError(int error) {
     if (error != 0) throwPosixError(error);
 }
 
-// argv as exec wants it: the program's path first, then the arguments, then a null.
-class ArgumentVector {
-public:
-    ArgumentVector(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
-        strings_.reserve(arguments.size() + 1);
-        strings_.push_back(executable.string());
-        strings_.insert(strings_.end(), arguments.begin(), arguments.end());
-        for (auto& string : strings_) pointers_.push_back(string.data());
-        pointers_.push_back(nullptr);
-    }
-
-    char* const* get() const { return pointers_.data(); }
-
-private:
-    std::vector<std::string> strings_;
-    std::vector<char*> pointers_;
-};
+// argv as exec wants it: the program's path first, then the arguments.
+std::vector<std::string> argumentVector(const std::filesystem::path& executable,
+                                        const std::vector<std::string>& arguments) {
+    std::vector<std::string> strings;
+    strings.reserve(arguments.size() + 1);
+    strings.push_back(executable.string());
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    return strings;
+}
 
 int exitStatusOf(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -91,7 +84,7 @@ void PosixProcessLauncher::launch(const std::filesystem::path& executable, const
     if (!executable.is_absolute()) throwPosixError(EINVAL);
     const SpawnAttributes attributes;
     const SpawnFileActions fileActions;
-    const ArgumentVector argv(executable, arguments);
+    const ExecStrings argv(argumentVector(executable, arguments));
 
     std::promise<pid_t> child;
     std::thread watcher = startWatcher(child.get_future(), std::move(onExit));

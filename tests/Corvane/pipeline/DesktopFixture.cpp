@@ -1,26 +1,25 @@
 #include "tests/Corvane/pipeline/DesktopFixture.h"
 
-#include "platform/desktop/HUDViewController.h"
+#include <chrono>
+#include <thread>
 
 namespace corvane::test {
-namespace {
-
-class NoScreenReader final : public platform::desktop::ScreenReaderStatus {
-public:
-    bool isScreenReaderRunning() const override { return false; }
-};
-
-}  // namespace
 
 QStringList DesktopTest::hudLabels() {
     executor_->runUntilIdle();
-    QStringList labels;
-    for (auto* window : openHUDWindows()) {
-        if (window->isVisible()) {
-            labels << qobject_cast<platform::desktop::HUDViewController*>(window->content())->labelView()->text();
-        }
+    return visibleHUDLabels();
+}
+
+bool DesktopTest::runCaptureHandler(CaptureHandler handler, const std::filesystem::path& file) {
+    bool done = false;
+    handler(file, [&done] { done = true; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        executor_->runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return labels;
+    return true;
 }
 
 std::shared_ptr<pipeline::VoiceOverAnnouncer> DesktopTest::silentAnnouncer() {

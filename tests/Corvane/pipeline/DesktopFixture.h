@@ -11,11 +11,19 @@
 
 #include <QLabel>
 
+#include <filesystem>
+#include <functional>
+
 namespace corvane::test {
 
 class RunningScreenReader final : public platform::desktop::ScreenReaderStatus {
 public:
     bool isScreenReaderRunning() const override { return true; }
+};
+
+class NoScreenReader final : public platform::desktop::ScreenReaderStatus {
+public:
+    bool isScreenReaderRunning() const override { return false; }
 };
 
 // The pipeline on a desktop of fakes: settings in memory, a manual main executor, fake
@@ -31,6 +39,12 @@ protected:
 
     // Runs the main executor, then gives the labels of the HUD windows now open.
     QStringList hudLabels();
+
+    // A capture's handler: it reads the capture file and calls `done` once it has finished.
+    using CaptureHandler = void (*)(const std::filesystem::path& captureFile, std::function<void()> done);
+    // Hands `file` to `handler` and runs the main executor until the handler is done; false
+    // when a minute passes first, far longer than any handler takes.
+    bool runCaptureHandler(CaptureHandler handler, const std::filesystem::path& file);
 
     std::shared_ptr<platform::desktop::InMemoryUserDefaults> settings_ =
         std::make_shared<platform::desktop::InMemoryUserDefaults>();

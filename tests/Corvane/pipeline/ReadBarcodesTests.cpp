@@ -10,8 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 namespace corvane::pipeline {
 namespace {
@@ -20,11 +18,6 @@ using Keys = SettingsKeys;
 using test::CodeSpec;
 using ::testing::UnorderedElementsAreArray;
 using ZXing::BarcodeFormat;
-
-class NoScreenReader final : public platform::desktop::ScreenReaderStatus {
-public:
-    bool isScreenReaderRunning() const override { return false; }
-};
 
 // A code capture from the screenshot tool's file to its messages, with the ZXing detector
 // the program installs.
@@ -37,17 +30,7 @@ protected:
     ~BarcodeCapture() override { setVoiceOverStatus(nullptr); }
 
     // Hands the capture file to the handler and runs the main loop until it is done.
-    bool read() {
-        bool done = false;
-        readBarcodes(captureFile_, [&done] { done = true; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            executor_->runUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool read() { return runCaptureHandler(readBarcodes, captureFile_); }
 
     void capture(const std::vector<CodeSpec>& codes, const std::vector<std::string>& text = {}) {
         test::writeFile(captureFile_, test::asString(test::codePicture(codes, text)));
@@ -187,7 +170,7 @@ TEST_F(BarcodeCapture, SuccessNotificationsOffHideTheConfirmationButNotTheSoundO
 }
 
 TEST_F(BarcodeCapture, WithoutAScreenReaderNoSoundPlays) {
-    setVoiceOverStatus(std::make_shared<NoScreenReader>());
+    setVoiceOverStatus(std::make_shared<test::NoScreenReader>());
     capture({{BarcodeFormat::QRCode, "silent"}});
     ASSERT_TRUE(read());
     EXPECT_EQ(desktop_.pasteboard->string(), QStringLiteral("silent"));

@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 namespace corvane::pipeline {
 namespace {
@@ -38,17 +36,7 @@ protected:
     ~CaptureReading() override { TextRecognition::resetState(); }
 
     // Hands the capture file to the text handler and runs the main loop until it is done.
-    bool read(const fs::path& file) {
-        bool done = false;
-        recognizeCapturedText(file, [&done] { done = true; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            executor_->runUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool read(const fs::path& file) { return runCaptureHandler(recognizeCapturedText, file); }
     bool read() { return read(captureFile_); }
 
     std::optional<QString> clipboard() const { return desktop_.pasteboard->string(); }

@@ -1,11 +1,9 @@
 #include "Corvane/pipeline/ShowHUD.h"
-#include "platform/desktop/HUDViewController.h"
 #include "platform/desktop/HUDWindowController.h"
 #include "platform/foundation/ManualExecutor.h"
 #include "tests/platform/desktop/HUDFixtures.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -15,13 +13,9 @@
 namespace corvane::pipeline {
 namespace {
 
-using platform::desktop::HUDViewController;
 using platform::desktop::HUDWindowController;
+using test::hudLabelOf;
 using test::openHUDWindows;
-
-QString labelOf(const platform::desktop::HUDWindow* window) {
-    return qobject_cast<HUDViewController*>(window->content())->labelView()->text();
-}
 
 class ShowHUD : public test::HUDTest {
 protected:
@@ -38,7 +32,7 @@ TEST_F(ShowHUD, ShowsNothingUntilTheMainLoopTakesItsNextTurn) {
     auto windows = openHUDWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(windows[0]->isVisible());
-    EXPECT_EQ(labelOf(windows[0]), QStringLiteral("Copied to Clipboard"));
+    EXPECT_EQ(hudLabelOf(windows[0]), QStringLiteral("Copied to Clipboard"));
 }
 
 TEST_F(ShowHUD, CallsFromOtherThreadsAreShownOnTheMainThreadEachInItsOwnWindow) {
@@ -50,7 +44,7 @@ TEST_F(ShowHUD, CallsFromOtherThreadsAreShownOnTheMainThreadEachInItsOwnWindow) 
 
     executor_->runUntilIdle();
     QStringList labels;
-    for (auto* window : openHUDWindows()) labels << labelOf(window);
+    for (auto* window : openHUDWindows()) labels << hudLabelOf(window);
     labels.sort();
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Canceled"), QStringLiteral("Failed")}));
 }

@@ -2,12 +2,16 @@
 
 #include "TextRecognitionSupport/recovery/RecognitionDiagnostics.h"
 #include "TextRecognitionSupport/recovery/RecognitionFailure.h"
+#include "TextRecognitionSupport/recovery/RecognitionWithRecovery.h"
 #include "platform/foundation/Error.h"
 #include "platform/vision/VNError.h"
+#include "tests/TextRecognitionSupport/recovery/RecoveryFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane::test {
@@ -39,5 +43,19 @@ RecognitionFailure failureOf(Run run) {
     return RecognitionFailure(
         platform::vision::makeVNError(platform::vision::VNErrorUnknownError), {});
 }
+
+// A run of the program's own attempts on a `Request` (the older or the newer request kind)
+// made for the scripted recognizer.
+template <class Request>
+class RequestAttemptTest : public RecoveryTest {
+protected:
+    Request request{recognizer};
+
+    TextRecognitionRecovery::Result recognizeText(const std::string& preferredLanguage = "en-US",
+                                                  std::stop_token stopToken = {}) {
+        return TextRecognitionRecovery::recognize(image, request, preferredLanguage, "Context: test", nullptr,
+                                                  std::move(stopToken));
+    }
+};
 
 }  // namespace corvane::test

@@ -4,6 +4,7 @@
 #include "platform/foundation/CapabilityProfile.h"
 #include "platform/foundation/Log.h"
 #include "platform/vision/VNError.h"
+#include "tests/TextRecognitionSupport/recovery/AttemptFixtures.h"
 #include "tests/TextRecognitionSupport/recovery/RecoveryFixtures.h"
 
 #include <gmock/gmock.h>
@@ -27,6 +28,7 @@ using platform::vision::makeVNError;
 using platform::vision::RecognizedTextObservation;
 using platform::vision::RecognizeTextRequest;
 using platform::vision::VNRecognizeTextRequest;
+using test::failureOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -36,17 +38,6 @@ protected:
     platform::LogCapture log;
     VNRecognizeTextRequest legacyRequest{recognizer};
     RecognizeTextRequest modernRequest{recognizer};
-
-    template <class Run>
-    static RecognitionFailure failureOf(Run run) {
-        try {
-            run();
-        } catch (const RecognitionFailure& failure) {
-            return failure;
-        }
-        ADD_FAILURE() << "no RecognitionFailure was thrown";
-        return RecognitionFailure(makeVNError(platform::vision::VNErrorUnknownError), {});
-    }
 
     std::vector<std::string> loggedMessages() const {
         std::vector<std::string> messages;

@@ -30,14 +30,7 @@ using test::failureOf;
 using test::summaries;
 using Strings = std::vector<std::string>;
 
-class LegacyRequestAttemptTest : public test::RecoveryTest {
-protected:
-    VNRecognizeTextRequest request{recognizer};
-
-    Result recognizeText(const std::string& preferredLanguage = "en-US", std::stop_token stopToken = {}) {
-        return recognize(image, request, preferredLanguage, "Context: test", nullptr, std::move(stopToken));
-    }
-};
+using LegacyRequestAttemptTest = test::RequestAttemptTest<VNRecognizeTextRequest>;
 
 // --- The attempts of a run, per interface version ------------------------------------------
 

@@ -33,14 +33,7 @@ using test::failureOf;
 using test::summaries;
 using Strings = std::vector<std::string>;
 
-class ModernRequestAttemptTest : public test::RecoveryTest {
-protected:
-    RecognizeTextRequest request{recognizer};
-
-    Result recognizeText(const std::string& preferredLanguage = "en-US", std::stop_token stopToken = {}) {
-        return recognize(image, request, preferredLanguage, "Context: test", nullptr, std::move(stopToken));
-    }
-};
+using ModernRequestAttemptTest = test::RequestAttemptTest<RecognizeTextRequest>;
 
 // --- The attempts of a run, per interface version ------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/VNImageRequestHandler.h"
 #include "platform/vision/VisionError.h"
+#include "tests/TextRecognitionSupport/recovery/AttemptFixtures.h"
 #include "tests/TextRecognitionSupport/recovery/RecoveryFixtures.h"
 #include "tests/support/ThrownError.h"
 
@@ -38,6 +39,7 @@ using platform::vision::RecognitionLevel;
 using platform::vision::RecognizedTextObservation;
 using platform::vision::RecognizeTextRequest;
 using platform::vision::VNRecognizeTextRequest;
+using test::failureOf;
 
 std::vector<Line> linesOf(const std::vector<RecognizedTextObservation>& observations) {
     std::vector<Line> lines;
@@ -127,18 +129,6 @@ protected:
     Result recognizeModern(const ErrorPtr& priorError = nullptr, std::stop_token stopToken = {}) {
         return recognizeWith(attempts.modern(), image, modernRequest, "en-US", "Context: test", priorError,
                              std::move(stopToken));
-    }
-
-    // The failure a run ends with.
-    template <class Run>
-    static RecognitionFailure failureOf(Run run) {
-        try {
-            run();
-        } catch (const RecognitionFailure& failure) {
-            return failure;
-        }
-        ADD_FAILURE() << "no RecognitionFailure was thrown";
-        return RecognitionFailure(makeVNError(platform::vision::VNErrorUnknownError), {});
     }
 
     // Each attempt as "backend state" and, for the attempts the loop ran, the model first.

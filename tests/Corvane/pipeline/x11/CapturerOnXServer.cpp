@@ -2,14 +2,12 @@
 
 #include "Corvane/helpers/ApplicationFolderManager.h"
 #include "Corvane/pipeline/ShortcutNames.h"
-#include "platform/desktop/HUDViewController.h"
 #include "platform/desktop/QtMainExecutor.h"
 #include "tests/Corvane/screencapture/CaptureChecks.h"
 #include "tests/platform/desktop/HUDFixtures.h"
 #include "tests/support/EventLoopWait.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 
 #include <algorithm>
 #include <chrono>
@@ -29,16 +27,6 @@ const QString kOverlayName = QStringLiteral("^corvane-screencapture$");
 
 // Far above what any step takes; a step that never ends fails instead of hanging.
 constexpr auto kBound = 60s;
-
-QStringList visibleHUDLabels() {
-    QStringList labels;
-    for (auto* window : openHUDWindows()) {
-        if (window->isVisible()) {
-            labels << qobject_cast<platform::desktop::HUDViewController*>(window->content())->labelView()->text();
-        }
-    }
-    return labels;
-}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace corvane::RecognitionCache {
+namespace platform {
 
 // Moves `from` (a file, a folder or a link) to `to` in one step, and never replaces
 // anything at `to`: an item already there, even one that appeared a moment ago, makes it
@@ -11,4 +11,4 @@ namespace corvane::RecognitionCache {
 // thrown as POSIX errors.
 void renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
-}  // namespace corvane::RecognitionCache
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "TextRecognitionSupport/cache/RenameWithoutReplacing.h"
+#include "platform/foundation/RenameWithoutReplacing.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ThrownError.h"
 
@@ -6,13 +6,15 @@
 
 #include <cerrno>
 
-namespace corvane {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using corvane::test::namesIn;
+using corvane::test::readFile;
+using corvane::test::TemporaryFolder;
+using corvane::test::thrownCode;
+using corvane::test::writeFile;
 
 TEST(RenameWithoutReplacing, MovesFilesFoldersAndLinksIntoAFreeName) {
     TemporaryFolder folder;
@@ -20,11 +22,11 @@ TEST(RenameWithoutReplacing, MovesFilesFoldersAndLinksIntoAFreeName) {
     writeFile(folder / "tree" / "inner", "t");
     fs::create_symlink("file", folder / "link");
 
-    RecognitionCache::renameWithoutReplacing(folder / "file", folder / "file-moved");
-    RecognitionCache::renameWithoutReplacing(folder / "tree", folder / "tree-moved");
-    RecognitionCache::renameWithoutReplacing(folder / "link", folder / "link-moved");
+    renameWithoutReplacing(folder / "file", folder / "file-moved");
+    renameWithoutReplacing(folder / "tree", folder / "tree-moved");
+    renameWithoutReplacing(folder / "link", folder / "link-moved");
 
-    EXPECT_EQ(test::namesIn(folder.path()), (std::vector<std::string>{"file-moved", "link-moved", "tree-moved"}));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"file-moved", "link-moved", "tree-moved"}));
     EXPECT_EQ(readFile(folder / "tree-moved" / "inner"), "t");
     EXPECT_EQ(fs::read_symlink(folder / "link-moved"), "file");
 }
@@ -53,8 +55,7 @@ TEST(RenameWithoutReplacing, NeverReplacesWhatStandsAtTheTarget) {
         c.makeTarget(folder / "target");
         const auto before = fs::symlink_status(folder / "target").type();
 
-        EXPECT_EQ(test::thrownCode("NSPOSIXErrorDomain",
-                                   [&] { RecognitionCache::renameWithoutReplacing(source, folder / "target"); }),
+        EXPECT_EQ(thrownCode("NSPOSIXErrorDomain", [&] { renameWithoutReplacing(source, folder / "target"); }),
                   EEXIST);
         EXPECT_EQ(fs::symlink_status(folder / "target").type(), before);
         EXPECT_TRUE(fs::exists(fs::symlink_status(source)));
@@ -69,10 +70,9 @@ TEST(RenameWithoutReplacing, NeverReplacesWhatStandsAtTheTarget) {
 
 TEST(RenameWithoutReplacing, AMissingSourceIsANoSuchFileError) {
     TemporaryFolder folder;
-    EXPECT_EQ(test::thrownCode("NSPOSIXErrorDomain",
-                               [&] { RecognitionCache::renameWithoutReplacing(folder / "gone", folder / "target"); }),
+    EXPECT_EQ(thrownCode("NSPOSIXErrorDomain", [&] { renameWithoutReplacing(folder / "gone", folder / "target"); }),
               ENOENT);
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace platform
