@@ -21,10 +21,11 @@ std::shared_ptr<platform::desktop::UserDefaults> englishSettings() {
 }
 
 RecoveryReading readingOf(const TextRecognitionRecovery::Result& result) {
-    RecoveryReading reading{{}, result.diagnostics.outcome};
+    RecoveryReading reading{{}, result.diagnostics.outcome, {}};
     for (std::size_t index = 0; index < result.lines.size(); ++index) {
         reading.text += (index == 0 ? "" : "\n") + result.lines[index].text;
     }
+    if (!result.lines.empty()) reading.laidOut = pipeline::TextAnalyzer::fromLines(result.lines).makeTexts();
     return reading;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/pipeline/TextAnalyzer.h"
 #include "platform/desktop/UserDefaults.h"
 #include "platform/vision/Recognizer.h"
 
@@ -15,6 +16,7 @@ enum class RequestKind { older, newer };
 struct RecoveryReading {
     std::string text;     // the lines in their order, joined by "\n"
     std::string outcome;  // the run's record: "succeeded", "recovered" or "no text"
+    pipeline::TextAnalyzer::Texts laidOut;  // the lines through the application's text layout
 };
 
 // Readings as the application makes them: the Tesseract back end as the default

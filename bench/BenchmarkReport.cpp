@@ -134,9 +134,9 @@ void printMisreadings(std::ostream& out, const std::vector<ImageMeasurement>& me
 
 void printTargets(std::ostream& out, const std::vector<TargetVerdict>& verdicts) {
     for (const auto& verdict : verdicts) {
-        const char* state = verdict.state == TargetVerdict::State::met      ? "PASS"
-                            : verdict.state == TargetVerdict::State::missed ? "MISS"
-                                                                            : "n/a ";
+        const char* state = verdict.state == TargetVerdict::State::met      ? "met   "
+                            : verdict.state == TargetVerdict::State::missed ? "missed"
+                                                                            : "n/a   ";
         out << state << "  " << verdict.target << "\n      " << verdict.figures << '\n';
     }
 }

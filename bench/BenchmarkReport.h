@@ -16,7 +16,7 @@ void printMeasurementTable(std::ostream& out, const std::vector<ImageMeasurement
 // What we read where it went over its error-rate limit or failed, beside the expected text.
 void printMisreadings(std::ostream& out, const std::vector<ImageMeasurement>& measurements);
 
-// "PASS", "MISS" or "n/a" before each target, the figures under it.
+// "met", "missed" or "n/a" before each target, the figures under it.
 void printTargets(std::ostream& out, const std::vector<TargetVerdict>& verdicts);
 
 }  // namespace corvane::bench

@@ -1,5 +1,6 @@
 #include "bench/BenchmarkRun.h"
 
+#include "bench/ReadingScore.h"
 #include "bench/TesseractCommand.h"
 #include "platform/foundation/Error.h"
 
@@ -13,7 +14,7 @@ namespace corvane::bench {
 namespace {
 
 struct TimedText {
-    std::string text;
+    ReadingTexts texts;
     std::string note;
     double milliseconds = 0;
 };
@@ -24,25 +25,32 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Runs `read` `count` times; the last text with the median time. A failure is reported as
-// the reading's note, with nothing read.
-ReadingFigures timedReadings(int count, const std::string& expected, const std::function<TimedText()>& read) {
+// Runs `read` `count` times; the last texts with the median time, scored against the image.
+// A failure is reported as the reading's note, with nothing read.
+ReadingFigures timedReadings(int count, const BenchmarkImage& image, bool laysOut,
+                             const std::function<TimedText()>& read) {
     ReadingFigures figures;
+    ReadingTexts texts;
     std::vector<double> times;
     try {
         for (int index = 0; index < count; ++index) {
             auto reading = read();
             times.push_back(reading.milliseconds);
-            figures.text = std::move(reading.text);
+            texts = std::move(reading.texts);
             figures.note = std::move(reading.note);
         }
         figures.milliseconds = median(times);
+        figures.text = texts.text;
     } catch (const platform::Error& error) {
-        figures = {{}, 0, {}, "failed: " + error.localizedDescription(), true};
+        figures = ReadingFigures{};
+        figures.note = "failed: " + error.localizedDescription();
+        figures.failed = true;
     } catch (const std::exception& error) {
-        figures = {{}, 0, {}, std::string("failed: ") + error.what(), true};
+        figures = ReadingFigures{};
+        figures.note = std::string("failed: ") + error.what();
+        figures.failed = true;
     }
-    figures.errors = characterErrors(expected, figures.text);
+    scoreReading(figures, image, texts, laysOut);
     return figures;
 }
 
@@ -65,20 +73,23 @@ ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& im
         const auto start = std::chrono::steady_clock::now();
         auto reading = recognition_.read(kind, image.png);
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        return TimedText{std::move(reading.text), std::move(reading.outcome), elapsed.count()};
+        return TimedText{{std::move(reading.text), std::move(reading.laidOut.withLineBreaks),
+                          std::move(reading.laidOut.joined)},
+                         std::move(reading.outcome),
+                         elapsed.count()};
     };
     try {
         read();
     } catch (const std::exception&) {
         // The timed readings report the failure.
     }
-    return timedReadings(timedReadings_, image.expectedText, read);
+    return timedReadings(timedReadings_, image, true, read);
 }
 
 ReadingFigures BenchmarkRun::readWithCommand(const BenchmarkImage& image) {
     const auto read = [&] {
         auto reading = readWithTesseractCommand(image.file);
-        return TimedText{std::move(reading.text), {}, reading.milliseconds};
+        return TimedText{{std::move(reading.text), std::nullopt, std::nullopt}, {}, reading.milliseconds};
     };
     if (!commandWarmed_) {
         commandWarmed_ = true;
@@ -88,7 +99,7 @@ ReadingFigures BenchmarkRun::readWithCommand(const BenchmarkImage& image) {
             // The timed readings report the failure.
         }
     }
-    return timedReadings(timedReadings_, image.expectedText, read);
+    return timedReadings(timedReadings_, image, false, read);
 }
 
 }  // namespace corvane::bench

@@ -1,5 +1,6 @@
 #include "bench/BenchmarkTargets.h"
 
+#include "bench/CorpusTargets.h"
 #include "bench/FigureFormatting.h"
 
 #include <algorithm>
@@ -106,10 +107,12 @@ TargetVerdict fasterThanCommandVerdict(const Measurements& measurements) {
 std::vector<TargetVerdict> evaluateTargets(const std::vector<ImageMeasurement>& measurements) {
     const Check small = [](const ImageMeasurement& m) { return m.pixelSize && *m.pixelSize < 13; };
     const Check larger = [](const ImageMeasurement& m) { return m.pixelSize && *m.pixelSize >= 13; };
-    return {rateLimitVerdict(measurements, "character error rate at most 3 % on every image below 13 px", small),
-            rateLimitVerdict(measurements, "character error rate at most 1 % on every image at 13 px and above",
-                             larger),
-            lowerThanCommandVerdict(measurements), fasterThanCommandVerdict(measurements)};
+    std::vector<TargetVerdict> verdicts{
+        rateLimitVerdict(measurements, "character error rate at most 3 % on every image below 13 px", small),
+        rateLimitVerdict(measurements, "character error rate at most 1 % on every image at 13 px and above", larger),
+        lowerThanCommandVerdict(measurements), fasterThanCommandVerdict(measurements)};
+    for (auto& verdict : evaluateCorpusTargets(measurements)) verdicts.push_back(std::move(verdict));
+    return verdicts;
 }
 
 }  // namespace corvane::bench

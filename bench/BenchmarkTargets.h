@@ -19,7 +19,8 @@ struct TargetVerdict {
 //   every image from 13 px on (images of unknown size are left out of both);
 // - over all images, a character error rate lower than the command-line program's (or
 //   both nothing wrong);
-// - on every image, a warm reading faster than the command-line program's.
+// - on every image, a warm reading faster than the command-line program's;
+// then those of evaluateCorpusTargets.
 std::vector<TargetVerdict> evaluateTargets(const std::vector<ImageMeasurement>& measurements);
 
 }  // namespace corvane::bench

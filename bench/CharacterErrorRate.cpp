@@ -59,6 +59,12 @@ std::u32string normalizedText(std::string_view utf8) {
     return text;
 }
 
+std::u32string foldedText(std::string_view utf8) {
+    std::u32string text;
+    for (char32_t scalar : normalizedText(utf8)) text.push_back(scalar == U'\n' ? U' ' : scalar);
+    return text;
+}
+
 std::size_t editDistance(std::u32string_view from, std::u32string_view to) {
     std::vector<std::size_t> previous(to.size() + 1);
     std::iota(previous.begin(), previous.end(), std::size_t{0});
@@ -85,9 +91,19 @@ CharacterErrors& CharacterErrors::operator+=(const CharacterErrors& other) {
     return *this;
 }
 
+CharacterErrors CharacterErrors::missed(std::size_t expectedLength) {
+    return {std::max<std::size_t>(expectedLength, 1), expectedLength};
+}
+
 CharacterErrors characterErrors(std::string_view expected, std::string_view recognized) {
     const auto want = normalizedText(expected);
     const auto got = normalizedText(recognized);
+    return {editDistance(want, got), want.size()};
+}
+
+CharacterErrors foldedCharacterErrors(std::string_view expected, std::string_view recognized) {
+    const auto want = foldedText(expected);
+    const auto got = foldedText(recognized);
     return {editDistance(want, got), want.size()};
 }
 

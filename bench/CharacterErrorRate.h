@@ -11,6 +11,10 @@ namespace corvane::bench {
 // (ill-formed UTF-8 becomes U+FFFD).
 std::u32string normalizedText(std::string_view utf8);
 
+// The text with every run of white space, line breaks included, made one space, and
+// trimmed: what remains when only the characters and the word boundaries count.
+std::u32string foldedText(std::string_view utf8);
+
 // Levenshtein distance: insertions, deletions and substitutions of one scalar each.
 std::size_t editDistance(std::u32string_view from, std::u32string_view to);
 
@@ -23,8 +27,16 @@ struct CharacterErrors {
     // and 1 otherwise.
     double rate() const;
     CharacterErrors& operator+=(const CharacterErrors& other);
+
+    // A reading that failed: every expected character missed, and at least one error, so a
+    // failure on an image that shows no text is not scored as a perfect reading.
+    static CharacterErrors missed(std::size_t expectedLength);
 };
 
+// On the normalized texts: line breaks count.
 CharacterErrors characterErrors(std::string_view expected, std::string_view recognized);
+
+// On the folded texts: a line break read as a space, or lines merged, costs nothing.
+CharacterErrors foldedCharacterErrors(std::string_view expected, std::string_view recognized);
 
 }  // namespace corvane::bench

@@ -41,8 +41,12 @@ FolderImages readFolderImages(const std::filesystem::path& folder) {
             found.withoutText.push_back(png.filename().string());
             continue;
         }
+        const auto joined = std::filesystem::path(png).replace_extension(".joined.txt");
         found.images.push_back({png.stem().string(), fileContents<std::vector<std::uint8_t>>(png), png,
-                                fileContents<std::string>(text), std::nullopt});
+                                fileContents<std::string>(text), std::nullopt,
+                                std::filesystem::is_regular_file(joined)
+                                    ? std::optional<std::string>(fileContents<std::string>(joined))
+                                    : std::nullopt});
     }
     return found;
 }

@@ -14,7 +14,7 @@ struct FolderImages {
 };
 
 // The PNG files of `folder` (NAME.png, not its subfolders) with the expected text of the
-// NAME.txt beside each. Throws std::runtime_error when the folder cannot be read.
+// NAME.txt beside each, and the running text of a NAME.joined.txt where there is one. Throws std::runtime_error when the folder cannot be read.
 FolderImages readFolderImages(const std::filesystem::path& folder);
 
 }  // namespace corvane::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/CharacterErrorRate.h"
+#include "bench/SpecialCharacters.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +10,13 @@ namespace corvane::bench {
 
 // One reader's figures on one image.
 struct ReadingFigures {
-    CharacterErrors errors;
+    CharacterErrors errors;         // line breaks count
+    CharacterErrors folded;         // white space folded: the characters alone
+    SpecialCharacterErrors special;
+    // Our readings laid out into text as the application delivers it: with its line breaks
+    // against the lines, joined against the running text. Absent for the command line.
+    std::optional<CharacterErrors> withLineBreaks;
+    std::optional<CharacterErrors> joined;
     double milliseconds = 0;  // the median of the timed readings
     std::string text;         // what it read
     std::string note;         // the recovery run's outcome, or why the reading failed

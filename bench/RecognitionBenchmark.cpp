@@ -1,5 +1,6 @@
 #include "bench/RecognitionBenchmark.h"
 
+#include "bench/BenchmarkBreakdown.h"
 #include "bench/BenchmarkReport.h"
 #include "bench/BenchmarkRun.h"
 #include "bench/FigureFormatting.h"
@@ -58,6 +59,12 @@ void printReport(std::ostream& out, const std::vector<ImageMeasurement>& measure
     printMeasurementTable(out, measurements);
     out << "\nReadings over their limit (3 % below 13 px, else 1 %)\n";
     printMisreadings(out, measurements);
+    out << "\nPer image: folded white space, special characters, our readings through the text layout\n";
+    printImageBreakdown(out, measurements);
+    out << "\nPer kind of screen (the first word of the image's name)\n";
+    printKindBreakdown(out, measurements);
+    out << "\nSpecial characters not reproduced exactly, over all images\n";
+    printSpecialCharacters(out, measurements);
     out << "\nTargets\n";
     printTargets(out, evaluateTargets(measurements));
     out << "\nPeak memory of this process: " << oneDecimal(processPeakMemoryMiB()) << " MiB (ru_maxrss)\n";

@@ -1,0 +1,137 @@
+#include "PdfScreens.h"
+
+#include "Corvane/helpers/PdfPages.h"
+#include "ScreenGrab.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
+#include <QtGui/QTextList>
+
+#include <stdexcept>
+
+namespace corvane::bench {
+namespace {
+
+constexpr double kScreenResolution = 96.0;
+
+const char* const kProse =
+    "<p>The team said \xE2\x80\x9Cship it\xE2\x80\x9D \xE2\x80\x94 but Ana\xE2\x80\x99s note read: \"not "
+    "yet\xE2\x80\xA6\" The release (v1.0) moved from 10 to 11 May \xE2\x80\x93 again, and nobody's plan "
+    "survived.</p>"
+    "<p>It's a plain 'straight' quote, a \xE2\x80\x98" "curly\xE2\x80\x99 one, and a well-known "
+    "dash-separated word. Corvane\xE2\x84\xA2 and \xC2\xA9 notices stay.</p>"
+    "<ul><li>First item: install 1.2.0l on host O0</li>"
+    "<li>Second \xE2\x80\x94 a \xE2\x80\x9Cquoted\xE2\x80\x9D item</li>"
+    "<li>Third \xE2\x80\x93 with an ellipsis\xE2\x80\xA6</li></ul>";
+
+const char* const kCode =
+    "<p>Run the command below; don't type the \"$\" sign\xE2\x80\xA6</p>"
+    "<pre>$ for f in *.txt; do wc -l \"$f\"; done | sort -n\n"
+    "if (a[i] &lt; b &amp;&amp; (c | d)) { x = ~y; }\n"
+    "path = \"C:\\\\tmp\\\\{name}\" `date` 'O0 1lI'</pre>"
+    "<p>Output goes to stdout \xE2\x80\x94 or to a file \xE2\x80\x93 see \xE2\x80\x9Cman wc\xE2\x80\x9D.</p>";
+
+struct Page {
+    std::string name;
+    const char* html;
+    QFont font;
+    double widthMillimetres;
+};
+
+std::string cleaned(QString text) {
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    text.replace(QChar::LineSeparator, QLatin1Char(' '));
+    return text.trimmed().toStdString();
+}
+
+std::string bulletOf(const QTextBlock& block) {
+    const QTextList* list = block.textList();
+    return list && list->format().style() == QTextListFormat::ListDisc ? "\xE2\x80\xA2 " : "";
+}
+
+// The document's lines as laid out, and its paragraphs (code keeps its lines).
+std::pair<std::vector<std::string>, std::vector<std::string>> laidOutText(const QTextDocument& document) {
+    std::vector<std::string> lines, paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const bool code = block.blockFormat().nonBreakableLines();
+        std::string paragraph;
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            const QTextLine line = layout->lineAt(index);
+            std::string text = cleaned(block.text().mid(line.textStart(), line.textLength()));
+            if (index == 0 && !text.empty()) text = bulletOf(block) + text;
+            if (text.empty()) continue;
+            lines.push_back(text);
+            if (code) {
+                paragraphs.push_back(text);
+            } else {
+                paragraph += (paragraph.empty() ? "" : " ") + text;
+            }
+        }
+        if (!paragraph.empty()) paragraphs.push_back(paragraph);
+    }
+    return {lines, paragraphs};
+}
+
+QByteArray pdfOf(QTextDocument& document, double widthMillimetres) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(static_cast<int>(kScreenResolution));
+    writer.setPageSize(QPageSize(QSizeF(widthMillimetres, 120), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // Laid out for the PDF's own units, so the lines read back are the lines drawn.
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setPageSize(QSizeF(writer.width(), writer.height()));
+    QPainter painter(&writer);
+    // Black ink whatever palette the application has at the moment, as a PDF viewer shows it.
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&painter, context);
+    painter.end();
+    return buffer.data();
+}
+
+QImage renderedPage(const QByteArray& pdf) {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(pdf.constData()), static_cast<std::size_t>(pdf.size()));
+    auto opened = helpers::PdfPages::open(bytes, {kScreenResolution, helpers::kMaximumPagePixels});
+    auto* pages = std::get_if<helpers::PdfPages>(&opened);
+    if (!pages) throw std::runtime_error("poppler refused the PDF it was given");
+    const auto png = pages->render(0);
+    QImage image;
+    if (png.empty() || !image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG")) {
+        throw std::runtime_error("poppler did not render the page");
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+CapturedScreen capturedPage(const Page& page) {
+    QTextDocument document;
+    document.setDefaultFont(page.font);
+    document.setDocumentMargin(24);
+    document.setHtml(QString::fromUtf8(page.html));
+    const QByteArray pdf = pdfOf(document, page.widthMillimetres);
+    auto [lines, paragraphs] = laidOutText(document);
+    const QImage image = renderedPage(pdf);
+    return {page.name, image.copy(contentRect(image, image.rect(), 8)), std::move(lines), std::move(paragraphs)};
+}
+
+}  // namespace
+
+std::vector<CapturedScreen> capturedPdfScreens() {
+    const std::vector<Page> pages{
+        {"pdf-prose", kProse, QFont(QStringLiteral("Liberation Serif"), 11), 110},
+        {"pdf-code", kCode, QFont(QStringLiteral("DejaVu Sans"), 10), 150},
+    };
+    std::vector<CapturedScreen> screens;
+    for (const auto& page : pages) screens.push_back(capturedPage(page));
+    return screens;
+}
+
+}  // namespace corvane::bench

@@ -1,0 +1,107 @@
+// corvane-bench-screens --make FOLDER: makes the recognition benchmark's corpus of real
+// application screens. It starts its own Xvfb and, on it, one process of itself per Qt scale
+// factor (QT_SCALE_FACTOR is read once, when the application starts), each showing and
+// capturing its windows; the last one also shows xterm and renders the PDF pages.
+#include "PdfScreens.h"
+#include "QtWidgetScreens.h"
+#include "ScreenCorpusWriter.h"
+#include "TerminalScreens.h"
+#include "UiFormScreens.h"
+#include "VirtualDisplay.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyleFactory>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace corvane::bench;
+
+const char* const kUsage =
+    "usage: corvane-bench-screens --make FOLDER\n"
+    "  Shows text in Qt widgets (Fusion, light and dark, scale 1, 1.25 and 1.5), small UI\n"
+    "  forms, xterm and PDF pages on an Xvfb of its own and writes each capture as\n"
+    "  FOLDER/NAME.png with the text it shows in NAME.txt (NAME.joined.txt: its running text).\n";
+
+const char* const kScales[]{"1", "1.25", "1.5"};
+
+void writeAll(const std::filesystem::path& folder, const std::vector<CapturedScreen>& screens) {
+    for (const auto& screen : screens) {
+        writeCapturedScreen(folder, screen);
+        std::cout << "wrote " << screen.name << " (" << screen.image.width() << " x " << screen.image.height()
+                  << ")\n";
+    }
+}
+
+// One process of ourselves on the display: "--capture SCALE FOLDER [rest]".
+int capture(int argc, char** argv) {
+    // Read before the application sets the user's locale, which may write 1,25.
+    const double scale = std::stod(argv[2]);
+    const std::filesystem::path folder = argv[3];
+    const bool rest = argc > 4;
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    writeAll(folder, capturedQtWidgetScreens(scale));
+    if (!rest) return 0;
+    writeAll(folder, capturedUiScreens());
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) throw std::runtime_error("no temporary folder");
+    writeAll(folder, capturedTerminalScreens(scratch.path().toStdString()));
+    writeAll(folder, capturedPdfScreens());
+    return 0;
+}
+
+int make(int argc, char** argv, const std::filesystem::path& folder) {
+    QCoreApplication application(argc, argv);
+    std::filesystem::create_directories(folder);
+    const VirtualDisplay display;
+    std::cout << "Xvfb on " << display.name().toStdString() << '\n';
+    for (const char* scale : kScales) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList arguments{QStringLiteral("--capture"), QString::fromLatin1(scale),
+                              QString::fromStdString(std::filesystem::absolute(folder).string())};
+        if (std::string(scale) == "1") arguments << QStringLiteral("rest");
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        child.waitForFinished(-1);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            throw std::runtime_error("capturing at scale " + std::string(scale) + " failed");
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string first = argc > 1 ? argv[1] : "";
+        if (first == "--capture" && argc >= 4) return capture(argc, argv);
+        if (first == "--make" && argc == 3) return make(argc, argv, argv[2]);
+        if (first == "--help" || first == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        std::cerr << kUsage;
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "corvane-bench-screens: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ScreenCorpusWriter.h"
+#include "ScreenPalettes.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace corvane::bench {
+
+// A shell session's text shown by xterm (started from PATH with an argument list) in
+// DejaVu Sans Mono and Liberation Mono, light and dark: xterm-dejavu-dark-9pt. Each xterm
+// stands alone at the top left of an empty display, so the screen holds nothing else.
+// `scratch` takes the text file the terminal shows. Throws std::runtime_error when xterm
+// cannot be started.
+std::vector<CapturedScreen> capturedTerminalScreens(const std::filesystem::path& scratch);
+
+}  // namespace corvane::bench

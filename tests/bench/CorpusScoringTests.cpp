@@ -1,0 +1,274 @@
+#include "bench/BenchmarkCase.h"
+#include "bench/BenchmarkRecognition.h"
+#include "bench/BenchmarkRun.h"
+#include "bench/CharacterErrorRate.h"
+#include "bench/CorpusTargets.h"
+#include "bench/FolderImages.h"
+#include "bench/ReadingScore.h"
+#include "bench/ScreenKind.h"
+#include "bench/SpecialCharacters.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace corvane::bench {
+namespace {
+
+using corvane::test::TemporaryFolder;
+using corvane::test::writeFile;
+
+TEST(FoldedCharacterErrors, OnlyCharactersAndWordBoundariesCount) {
+    struct Row {
+        std::string expected;
+        std::string recognized;
+        std::size_t folded;
+        std::size_t exact;
+        std::size_t length;  // of the folded expected text
+    };
+    const std::vector<Row> rows{
+        {"a\nb", "a b", 0, 1, 3},                                // a line break read as a space
+        {"one two\nthree", "one\ntwo three", 0, 2, 13},         // lines broken elsewhere
+        {"  a \t b\n\n\n c  ", "a b c", 0, 1, 5},               // runs of white space, trimmed
+        {"ab\ncd", "abcd", 1, 1, 5},                             // two words run together: the space is missing
+        {"x y", "", 3, 3, 3},                                    // nothing read
+        {"\"q\"", "\xE2\x80\x9Cq\xE2\x80\x9D", 2, 2, 3},         // curly for straight still costs
+        {"caf\xC3\xA9 x", "cafe\nx", 1, 2, 6},                   // scalars, not bytes
+    };
+    for (const auto& row : rows) {
+        const auto folded = foldedCharacterErrors(row.expected, row.recognized);
+        EXPECT_EQ(folded.errors, row.folded) << row.expected << " / " << row.recognized;
+        EXPECT_EQ(folded.expectedLength, row.length) << row.expected;
+        EXPECT_EQ(characterErrors(row.expected, row.recognized).errors, row.exact) << row.expected;
+    }
+    EXPECT_EQ(foldedText("\n a\r\n\tb \n"), U"a b");
+}
+
+struct SpecialRow {
+    std::string expected;
+    std::string recognized;
+    SpecialKind kind;
+    std::size_t expectedCount;  // of that kind
+    std::size_t missed;
+};
+
+TEST(SpecialCharacterErrors, CountsExpectedSpecialCharactersNotReproducedExactly) {
+    const std::vector<SpecialRow> rows{
+        {"say \"hi\"", "say \xE2\x80\x9Chi\xE2\x80\x9D", SpecialKind::quote, 2, 2},  // straight read as curly
+        {"it's", "it\xE2\x80\x99s", SpecialKind::quote, 1, 1},
+        {"it\xE2\x80\x99s", "it\xE2\x80\x99s", SpecialKind::quote, 1, 0},
+        {"\xE2\x80\xA2 item", "\xC2\xA2 item", SpecialKind::bullet, 1, 1},              // read as a cent sign
+        {"\xE2\x80\xA2 item", "item", SpecialKind::bullet, 1, 1},                        // dropped
+        {"a \xE2\x80\x93 b \xE2\x80\x94 c - d", "a - b - c - d", SpecialKind::dash, 3, 2},
+        {"wait\xE2\x80\xA6", "wait...", SpecialKind::ellipsis, 1, 1},
+        {"Corvane\xE2\x84\xA2 \xC2\xA9", "Corvane\xE2\x84\xA2 \xC2\xA9", SpecialKind::mark, 2, 0},
+        {"v1.0l", "v1.01", SpecialKind::lookalike, 3, 1},                                 // l read as a one
+        {"O0 I1", "OO Il", SpecialKind::lookalike, 4, 2},
+        {"a 1 b", "a l b", SpecialKind::lookalike, 0, 0},                                 // a lone digit is no lookalike
+        {"{x} | y", "{x} y", SpecialKind::code, 3, 1},                                    // the bar dropped
+        {"a\\b `c` ~ <d> [e]", "a\\b `c` ~ <d> [e]", SpecialKind::code, 8, 0},
+        // Aligned, not compared position by position: text added in front or lines joined
+        // cost no special character.
+        {"\"a\" and \"b\"", "noise \"a\" and \"b\"", SpecialKind::quote, 4, 0},
+        {"'x'\n'y'", "'x' 'y'", SpecialKind::quote, 4, 0},
+        {"\"a\" \"b\"", "", SpecialKind::quote, 4, 4},
+    };
+    for (const auto& row : rows) {
+        const auto errors = specialCharacterErrors(row.expected, row.recognized);
+        const auto kind = static_cast<std::size_t>(row.kind);
+        EXPECT_EQ(errors.expected[kind], row.expectedCount) << row.expected << " / " << row.recognized;
+        EXPECT_EQ(errors.missed[kind], row.missed) << row.expected << " / " << row.recognized;
+        EXPECT_EQ(errors.missedTotal(), row.missed) << "only that kind is special in " << row.expected;
+    }
+    auto total = specialCharacterErrors("\"a\"", "a");
+    total += specialCharacterErrors("\xE2\x80\xA2 -", "\xE2\x80\xA2 -");
+    EXPECT_EQ(total.expectedTotal(), 4U);
+    EXPECT_EQ(total.missedTotal(), 2U);
+}
+
+BenchmarkImage imageShowing(std::string lines, std::optional<std::string> joined = std::nullopt) {
+    return {"ui-test", {}, {}, std::move(lines), std::nullopt, std::move(joined)};
+}
+
+TEST(ReadingScore, FailedReadingCountsAsMissedEvenWhereNoTextIsExpected) {
+    for (const std::string expected : {"", "abc\ndef"}) {
+        for (bool laysOut : {true, false}) {
+            ReadingFigures figures;
+            figures.failed = true;
+            figures.note = "failed: unreadable";
+            scoreReading(figures, imageShowing(expected), {"left over from a reading before", {}, {}}, laysOut);
+            EXPECT_EQ(figures.errors.rate(), 1.0) << '"' << expected << '"';
+            EXPECT_EQ(figures.folded.rate(), 1.0) << '"' << expected << '"';
+            EXPECT_GE(figures.errors.errors, 1U);
+            ASSERT_EQ(figures.withLineBreaks.has_value(), laysOut);
+            ASSERT_EQ(figures.joined.has_value(), laysOut);
+            if (laysOut) {
+                EXPECT_EQ(figures.withLineBreaks->rate(), 1.0);
+                EXPECT_EQ(figures.joined->rate(), 1.0);
+            }
+        }
+    }
+    // Reading nothing where nothing is shown is right, and stays so.
+    ReadingFigures empty;
+    scoreReading(empty, imageShowing(""), {"", std::string(), std::string()}, true);
+    EXPECT_EQ(empty.errors.rate(), 0.0);
+    EXPECT_EQ(empty.withLineBreaks->rate(), 0.0);
+    // A failure weighs in the totals too: nothing else went wrong, yet the sum is not clean.
+    ReadingFigures failed;
+    failed.failed = true;
+    scoreReading(failed, imageShowing(""), {}, false);
+    CharacterErrors total = characterErrors("abc", "abc");
+    total += failed.errors;
+    EXPECT_GT(total.rate(), 0.0);
+}
+
+TEST(ReadingScore, LayoutScoredAgainstTheLinesAndTheRunningText) {
+    const ReadingTexts laidOut{"one\ntwo", "one\ntwo", "one two"};
+    ReadingFigures withRunningText;
+    scoreReading(withRunningText, imageShowing("one\ntwo", "one two"), laidOut, true);
+    EXPECT_EQ(withRunningText.withLineBreaks->errors, 0U);
+    EXPECT_EQ(withRunningText.joined->errors, 0U);
+
+    // Without a running text of its own the lines are the running text: joining costs.
+    ReadingFigures linesOnly;
+    scoreReading(linesOnly, imageShowing("one\ntwo"), laidOut, true);
+    EXPECT_EQ(linesOnly.joined->errors, 1U);
+    EXPECT_EQ(linesOnly.errors.errors, 0U);
+    EXPECT_EQ(linesOnly.folded.errors, 0U);
+
+    ReadingFigures command;
+    scoreReading(command, imageShowing("one\ntwo", "one two"), {"one two", {}, {}}, false);
+    EXPECT_FALSE(command.withLineBreaks);
+    EXPECT_FALSE(command.joined);
+    EXPECT_EQ(command.errors.errors, 1U);
+    EXPECT_EQ(command.folded.errors, 0U);
+}
+
+// The whole road of an unreadable image: our readers and the command-line program fail,
+// and the image that shows no text is scored as missed by all three, not as read right.
+TEST(BenchmarkRun, UnreadableImageWithoutExpectedTextIsMissedByEveryReader) {
+    TemporaryFolder folder;
+    const std::string bytes = "this is not a PNG image";
+    writeFile(folder / "broken.png", bytes);
+    BenchmarkImage image{"broken", std::vector<std::uint8_t>(bytes.begin(), bytes.end()), folder / "broken.png", "",
+                         std::nullopt};
+    const BenchmarkRecognition recognition;
+    BenchmarkRun run(recognition, 1);
+    const auto measurement = run.measure(image);
+    for (const ReadingFigures* figures : {&measurement.older, &measurement.newer, &measurement.command}) {
+        EXPECT_TRUE(figures->failed) << figures->note;
+        EXPECT_EQ(figures->errors.rate(), 1.0) << figures->note;
+        EXPECT_EQ(figures->folded.rate(), 1.0) << figures->note;
+    }
+    EXPECT_EQ(measurement.older.withLineBreaks->rate(), 1.0);
+    EXPECT_FALSE(measurement.command.withLineBreaks);
+}
+
+TEST(ScreenKind, FirstWordOfTheImageName) {
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {"qt-light-menu-x125", "qt"}, {"xterm_dejavu_dark", "xterm"}, {"pdf.prose", "pdf"},
+        {"ui", "ui"},                 {"-odd", "(unnamed)"},           {"", "(unnamed)"},
+        {"prose-13-dark", "prose"},
+    };
+    for (const auto& [name, kind] : rows) EXPECT_EQ(screenKind(name), kind) << name;
+}
+
+TEST(FolderImages, RunningTextBesideTheLinesWhereThereIsOne) {
+    TemporaryFolder folder;
+    writeFile(folder / "pdf-a.png", "png");
+    writeFile(folder / "pdf-a.txt", "one\ntwo\n");
+    writeFile(folder / "pdf-a.joined.txt", "one two\n");
+    writeFile(folder / "ui-b.png", "png");
+    writeFile(folder / "ui-b.txt", "b\n");
+    writeFile(folder / "ui-c.png", "png");
+    const auto found = readFolderImages(folder.path());
+    ASSERT_EQ(found.images.size(), 2U);
+    EXPECT_EQ(found.images[0].name, "pdf-a");
+    EXPECT_EQ(found.images[0].joinedText, "one two\n");
+    EXPECT_EQ(found.images[1].name, "ui-b");
+    EXPECT_FALSE(found.images[1].joinedText);
+    EXPECT_EQ(found.withoutText, std::vector<std::string>{"ui-c.png"});
+}
+
+// Measurements made up to the figure each target looks at.
+ImageMeasurement measurement(const std::string& name, std::size_t ours, std::size_t theirs, double oursMs = 10,
+                             double theirsMs = 100) {
+    ImageMeasurement m{name, std::nullopt, "", {}, {}, {}};
+    for (ReadingFigures* figures : {&m.older, &m.newer}) {
+        figures->folded = {ours, 100};
+        figures->milliseconds = oursMs;
+    }
+    m.command.folded = {theirs, 100};
+    m.command.milliseconds = theirsMs;
+    return m;
+}
+
+const TargetVerdict& verdictNamed(const std::vector<TargetVerdict>& verdicts, const std::string& start) {
+    const auto found = std::find_if(verdicts.begin(), verdicts.end(),
+                                    [&](const TargetVerdict& v) { return v.target.starts_with(start); });
+    if (found == verdicts.end()) throw std::runtime_error("no target " + start);
+    return *found;
+}
+
+TEST(CorpusTargets, JudgeKindsHalvesSpecialCharactersAndTimeShares) {
+    using State = TargetVerdict::State;
+    struct Row {
+        std::vector<ImageMeasurement> measurements;
+        State perKind, half, time;
+    };
+    const std::vector<Row> rows{
+        {{measurement("qt-a", 1, 4), measurement("pdf-a", 0, 0)}, State::met, State::met, State::met},
+        // qt is better overall but pdf is not: every kind has to be.
+        {{measurement("qt-a", 0, 10), measurement("pdf-a", 2, 1)}, State::missed, State::met, State::met},
+        {{measurement("qt-a", 3, 4)}, State::met, State::missed, State::met},
+        {{measurement("qt-a", 1, 4), measurement("qt-b", 1, 4, 31, 100)}, State::met, State::met, State::missed},
+    };
+    for (const auto& row : rows) {
+        const auto verdicts = evaluateCorpusTargets(row.measurements);
+        EXPECT_EQ(verdictNamed(verdicts, "folded character error rate below").state, row.perKind);
+        EXPECT_EQ(verdictNamed(verdicts, "folded character error rate at most half").state, row.half);
+        EXPECT_EQ(verdictNamed(verdicts, "warm reading at most 0.3").state, row.time);
+    }
+
+    auto quotes = measurement("xterm-a", 0, 1);
+    quotes.newer.special = specialCharacterErrors("\"a\" \xE2\x80\x94 \xE2\x80\xA2", "\xE2\x80\x9C" "a\" \xE2\x80\x94 \xE2\x80\xA2");
+    quotes.command.special = specialCharacterErrors("\"a\" \xE2\x80\x94 \xE2\x80\xA2", "\"a\" - \xE2\x80\xA2");
+    EXPECT_EQ(verdictNamed(evaluateCorpusTargets({quotes}), "no quote").state, State::missed)
+        << "a quote read worse than the CLI is not made up by a dash read better";
+    quotes.newer.special = quotes.command.special;
+    EXPECT_EQ(verdictNamed(evaluateCorpusTargets({quotes}), "no quote").state, State::met);
+    EXPECT_TRUE(evaluateCorpusTargets({}).empty());
+}
+
+// The corpus kept in the repository: every screen has its text, every kind of screen and
+// every kind of special character is there, so the figures measure what they say.
+TEST(ScreenCorpus, EveryScreenHasItsTextAndEveryKindIsCovered) {
+    const auto folder = bundledCasesFile().parent_path().parent_path() / "screens";
+    const auto corpus = readFolderImages(folder);
+    EXPECT_TRUE(corpus.withoutText.empty());
+    ASSERT_GE(corpus.images.size(), 24U);
+    std::set<std::string> kinds;
+    SpecialCharacterErrors specials;
+    for (const auto& image : corpus.images) {
+        kinds.insert(screenKind(image.name));
+        EXPECT_FALSE(normalizedText(image.expectedText).empty()) << image.name;
+        ASSERT_GE(image.png.size(), 8U) << image.name;
+        EXPECT_EQ(std::string(image.png.begin() + 1, image.png.begin() + 4), "PNG") << image.name;
+        if (image.joinedText) {
+            EXPECT_EQ(foldedText(*image.joinedText), foldedText(image.expectedText)) << image.name;
+        }
+        specials += specialCharacterErrors(image.expectedText, image.expectedText);
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"pdf", "qt", "ui", "xterm"}));
+    for (std::size_t kind = 0; kind < kSpecialKinds; ++kind) {
+        EXPECT_GT(specials.expected[kind], 0U) << specialKindName(static_cast<SpecialKind>(kind));
+    }
+    EXPECT_EQ(specials.missedTotal(), 0U);
+}
+
+}  // namespace
+}  // namespace corvane::bench
