@@ -1,5 +1,7 @@
 #include "platform/vision/tesseract/TextLineReader.h"
 
+#include "platform/vision/tesseract/LineWords.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -15,13 +17,73 @@ struct TextDeleter {
     void operator()(char* text) const noexcept { delete[] text; }
 };
 
+// GetUTF8Text is not virtual: each iterator's own gives its order of the words.
+template <typename Element>
+std::string textOf(const Element& element, tesseract::PageIteratorLevel level) {
+    const std::unique_ptr<char, TextDeleter> raw(element.GetUTF8Text(level));
+    return lineText(raw.get());
+}
+
+// The whole grey page the engine was given, in the coordinates of its boxes (its black and
+// white page covers only the rectangle it was told to read). The engine keeps it.
+class InkPage {
+public:
+    explicit InkPage(tesseract::TessBaseAPI& engine) : page_(engine.GetInputImage()) {
+        if (page_ != nullptr && pixGetDepth(page_) != 8) page_ = nullptr;
+    }
+
+    PIX* get() const { return page_; }
+
+private:
+    PIX* page_;
+};
+
+std::vector<LineWord> wordsOf(const tesseract::LTRResultIterator& line) {
+    std::vector<LineWord> words;
+    tesseract::LTRResultIterator word(line);
+    do {
+        LineWord found{textOf(word, tesseract::RIL_WORD), {}};
+        word.BoundingBox(tesseract::RIL_WORD, &found.box.left, &found.box.top, &found.box.right, &found.box.bottom);
+        if (!found.text.empty()) words.push_back(std::move(found));
+    } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
+    return words;
+}
+
+int baselineOf(const tesseract::LTRResultIterator& line) {
+    int left = 0, leftY = 0, right = 0, rightY = 0;
+    if (!line.Baseline(tesseract::RIL_TEXTLINE, &left, &leftY, &right, &rightY)) return 0;
+    return (leftY + rightY) / 2;
+}
+
+// A line whose words run left to right, as the engine read it or as its ink corrects it.
+std::string inkCorrectedText(const tesseract::LTRResultIterator& line, InkPage& ink) {
+    std::string text = textOf(line, tesseract::RIL_TEXTLINE);
+    PIX* page = text.empty() ? nullptr : ink.get();
+    if (page == nullptr) return text;
+    auto words = wordsOf(line);
+    return correctFromInk(words, *page, baselineOf(line)) ? joinedWords(words) : text;
+}
+
+std::string readingText(const tesseract::LTRResultIterator& line, InkPage& ink) { return inkCorrectedText(line, ink); }
+
+// Words running right to left keep the engine's text: the ink corrections look for marks
+// at the head of a left-to-right line.
+std::string readingText(const tesseract::ResultIterator& line, InkPage&) {
+    return textOf(line, tesseract::RIL_TEXTLINE);
+}
+
+bool blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char letter) { return letter == ' ' || letter == '\t'; });
+}
+
 // `Lines` decides which text a line gets: ResultIterator's puts right-to-left words in
 // reading order, LTRResultIterator's keeps them in the order they stand.
 template <typename Lines>
-std::optional<RecognizedTextObservation> observation(const Lines& line, const PreparedGeometry& geometry) {
-    const std::unique_ptr<char, TextDeleter> raw(line.GetUTF8Text(tesseract::RIL_TEXTLINE));
-    std::string text = lineText(raw.get());
-    if (text.empty()) return std::nullopt;
+std::optional<RecognizedTextObservation> observation(const Lines& line, const PreparedGeometry& geometry,
+                                                     InkPage& ink) {
+    std::string text = readingText(line, ink);
+    // A frame or a rule the engine took for a line of text reads as spaces alone.
+    if (blank(text)) return std::nullopt;
     PixelRect box;
     if (!line.BoundingBox(tesseract::RIL_TEXTLINE, &box.left, &box.top, &box.right, &box.bottom)) return std::nullopt;
     const float confidence = std::clamp(line.Confidence(tesseract::RIL_TEXTLINE) / 100.0F, 0.0F, 1.0F);
@@ -33,10 +95,10 @@ std::optional<RecognizedTextObservation> observation(const Lines& line, const Pr
 }
 
 template <typename Lines>
-std::vector<RecognizedTextObservation> observations(Lines& line, const PreparedGeometry& geometry) {
+std::vector<RecognizedTextObservation> observations(Lines& line, const PreparedGeometry& geometry, InkPage& ink) {
     std::vector<RecognizedTextObservation> lines;
     do {
-        if (auto found = observation(line, geometry)) lines.push_back(std::move(*found));
+        if (auto found = observation(line, geometry, ink)) lines.push_back(std::move(*found));
     } while (line.Next(tesseract::RIL_TEXTLINE));
     return lines;
 }
@@ -67,8 +129,9 @@ std::vector<RecognizedTextObservation> readTextLines(tesseract::TessBaseAPI& eng
     // 7680 x 4320. Its base class walks the page once, in the order the words stand,
     // which is the reading order unless some words run right to left.
     tesseract::LTRResultIterator inPlace(*iterator);
-    if (hasRightToLeftWords(inPlace)) return observations(*iterator, geometry);
-    return observations(inPlace, geometry);
+    InkPage ink(engine);
+    if (hasRightToLeftWords(inPlace)) return observations(*iterator, geometry, ink);
+    return observations(inPlace, geometry, ink);
 }
 
 }  // namespace platform::vision

@@ -1,0 +1,104 @@
+#include "platform/vision/tesseract/LineWords.h"
+
+#include "platform/vision/tesseract/InkRegion.h"
+#include "platform/vision/tesseract/ListBullet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+
+namespace platform::vision {
+namespace {
+
+// Letters with ascenders and descenders reach about 1.3 times the height of the small
+// letters of their line; a frame enlarged with the text mostly stands twice as tall as
+// the words beside it (the engine may cut off part of it, which the corner then tells).
+constexpr double kFrameHeightRatio = 1.6;
+
+int heightOf(const LineWord& word) { return word.box.bottom - word.box.top; }
+
+bool onlyBars(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char letter) { return letter == '|'; });
+}
+
+// One character, and no letter or digit of the basic alphabet (those the model knows).
+bool singleMark(const std::string& text) {
+    if (text.empty()) return false;
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (text.size() != length) return false;
+    return length > 1 || (std::ispunct(lead) != 0);
+}
+
+// The median height of the words that are not bars; 0 when there are none.
+int medianTextHeight(const std::vector<LineWord>& words) {
+    std::vector<int> heights;
+    for (const auto& word : words) {
+        if (!onlyBars(word.text)) heights.push_back(heightOf(word));
+    }
+    if (heights.empty()) return 0;
+    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+    std::nth_element(heights.begin(), middle, heights.end());
+    return *middle;
+}
+
+// A bar that turns a corner: the ink it stands on runs on sideways, at least as far as
+// the text is tall, the way a frame's edge meets its top or bottom. A typed "|" is a
+// lone stroke.
+bool turnsACorner(const LineWord& bar, PIX& grey, int textHeight) {
+    const PixelRect around{bar.box.left - textHeight, bar.box.top - textHeight, bar.box.right + textHeight,
+                           bar.box.bottom + textHeight};
+    const PixelRect inside{std::max(0, around.left), std::max(0, around.top), around.right, around.bottom};
+    const PixPtr ink = inkOfRegion(grey, inside);
+    if (!ink) return false;
+    BOXA* pieces = pixConnCompBB(ink.get(), 8);
+    if (pieces == nullptr) return false;
+    const int middleX = (bar.box.left + bar.box.right) / 2 - inside.left;
+    const int middleY = (bar.box.top + bar.box.bottom) / 2 - inside.top;
+    bool corner = false;
+    for (l_int32 index = 0; index < boxaGetCount(pieces) && !corner; ++index) {
+        l_int32 x = 0, y = 0, width = 0, height = 0;
+        boxaGetBoxGeometry(pieces, index, &x, &y, &width, &height);
+        const bool holdsBar = middleX >= x && middleX < x + width && middleY >= y && middleY < y + height;
+        corner = holdsBar && width >= textHeight;
+    }
+    boxaDestroy(&pieces);
+    return corner;
+}
+
+bool frameEdge(const LineWord& word, PIX& grey, int textHeight) {
+    if (!onlyBars(word.text)) return false;
+    return heightOf(word) >= kFrameHeightRatio * textHeight || turnsACorner(word, grey, textHeight);
+}
+
+bool dropFrames(std::vector<LineWord>& words, PIX& grey) {
+    const int textHeight = medianTextHeight(words);
+    if (textHeight == 0) return false;
+    return std::erase_if(words, [&](const LineWord& word) { return frameEdge(word, grey, textHeight); }) > 0;
+}
+
+bool markBullet(std::vector<LineWord>& words, PIX& grey, int baseline) {
+    if (words.size() < 2 || !singleMark(words.front().text) || words.front().text == kBulletText) return false;
+    if (!looksLikeBullet(grey, words.front().box, baseline)) return false;
+    words.front().text = kBulletText;
+    return true;
+}
+
+}  // namespace
+
+bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline) {
+    const bool framesDropped = dropFrames(words, grey);
+    const bool bulletMarked = markBullet(words, grey, baseline);
+    return framesDropped || bulletMarked;
+}
+
+std::string joinedWords(const std::vector<LineWord>& words) {
+    std::string text;
+    for (const auto& word : words) {
+        if (!text.empty()) text += ' ';
+        text += word.text;
+    }
+    return text;
+}
+
+}  // namespace platform::vision

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/vision/tesseract/PreparedGeometry.h"
+
+#include <leptonica/allheaders.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::vision {
+
+// A word of a recognized line and its box on the page the engine read.
+struct LineWord {
+    std::string text;
+    PixelRect box;
+};
+
+// The words of a line as the ink shows them, where the model cannot: a list bullet it has
+// no letter for becomes "•", and a run of "|" that is the frame of a button or a field
+// (far taller than the line's letters, or turning a corner) is left out. `grey` is the page the engine read (8-bit, dark ink on a light background) and
+// `baseline` the line's baseline on it. Returns whether anything changed.
+bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline);
+
+// The words joined the way the engine joins a line's words: one space between two.
+std::string joinedWords(const std::vector<LineWord>& words);
+
+}  // namespace platform::vision

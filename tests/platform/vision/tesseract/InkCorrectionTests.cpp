@@ -1,0 +1,176 @@
+#include "platform/vision/images/PixPtr.h"
+#include "platform/vision/tesseract/LineWords.h"
+#include "platform/vision/tesseract/ListBullet.h"
+#include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "tests/platform/vision/tesseract/RecognitionSamples.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::vision {
+namespace {
+
+using samples::english;
+using samples::lineTexts;
+using samples::screenText;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+// A grey page of `width` x `height`, white, with dark ink wherever `ink(x, y)` holds.
+PixPtr inkPage(int width, int height, const std::function<bool(int, int)>& ink) {
+    PixPtr page(pixCreate(width, height, 8));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) pixSetPixel(page.get(), x, y, ink(x, y) ? 0x20 : 0xff);
+    }
+    return page;
+}
+
+bool insideCircle(int x, int y, double centreX, double centreY, double radius) {
+    const double dx = x - centreX;
+    const double dy = y - centreY;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+// Marks 12 px tall, as the engine sees a 13 px line enlarged; the baseline at y = 40.
+TEST(ListBullet, OnlyARaisedSolidDotIsABullet) {
+    constexpr int kBaseline = 40;
+    struct Case {
+        const char* name;
+        std::function<bool(int, int)> ink;
+        bool bullet;
+    };
+    const std::vector<Case> cases{
+        {"a dot in the middle of the small letters", [](int x, int y) { return insideCircle(x, y, 10, 28, 6); }, true},
+        {"a dot hung low, as serif faces draw it", [](int x, int y) { return insideCircle(x, y, 10, 30, 6); }, true},
+        {"a full stop on the baseline", [](int x, int y) { return insideCircle(x, y, 10, 34, 6); }, false},
+        {"a dot too close to the baseline", [](int x, int y) { return insideCircle(x, y, 10, 31, 6); }, false},
+        {"a ring", [](int x, int y) { return insideCircle(x, y, 10, 28, 6) && !insideCircle(x, y, 10, 28, 4); },
+         false},
+        {"a plus", [](int x, int y) { return (x >= 4 && x <= 16 && y >= 27 && y <= 29) || (x >= 9 && x <= 11 && y >= 22 && y <= 34); },
+         false},
+        {"a bar, twice as tall as wide", [](int x, int y) { return x >= 7 && x <= 12 && y >= 20 && y <= 32; }, false},
+        {"a speck", [](int x, int y) { return x >= 9 && x <= 10 && y >= 27 && y <= 28; }, false},
+    };
+    for (const auto& [name, ink, bullet] : cases) {
+        SCOPED_TRACE(name);
+        const PixPtr page = inkPage(40, 48, ink);
+        EXPECT_EQ(looksLikeBullet(*page, {2, 16, 19, 46}, kBaseline), bullet);
+    }
+}
+
+TEST(LineWords, TheInkTurnsAHeadMarkIntoABulletAndDropsFramesTallerThanTheText) {
+    // A dot raised off the baseline at the head of the line, a lone stroke in the middle and
+    // the bottom right corner of a frame at its end.
+    const PixPtr page = inkPage(200, 60, [](int x, int y) {
+        const bool stroke = x >= 50 && x <= 51 && y >= 18 && y <= 43;
+        const bool frame = (x == 180 && y >= 10 && y <= 50) || (y == 50 && x >= 120 && x <= 180);
+        return insideCircle(x, y, 10, 28, 6) || stroke || frame;
+    });
+    const PixelRect dot{2, 20, 19, 36};
+    struct Case {
+        const char* name;
+        std::vector<LineWord> words;
+        std::string text;
+        bool changed;
+    };
+    const std::vector<Case> cases{
+        {"a cent sign read for the dot", {{"¢", dot}, {"Install", {30, 18, 90, 40}}}, "• Install", true},
+        {"a star read for the dot", {{"*", dot}, {"Install", {30, 18, 90, 40}}}, "• Install", true},
+        {"a bullet read as it is", {{"•", dot}, {"Install", {30, 18, 90, 40}}}, "• Install", false},
+        {"a word of letters stays", {{"Go", dot}, {"home", {30, 18, 90, 40}}}, "Go home", false},
+        {"a mark alone on its line stays", {{"*", dot}}, "*", false},
+        {"a frame on both sides of a button",
+         {{"|", {0, 4, 2, 56}}, {"Cancel", {30, 18, 90, 40}}, {"||", {100, 4, 110, 56}}, {"Save", {120, 18, 170, 40}}},
+         "Cancel Save",
+         true},
+        {"the lower part of a frame's edge, no taller than the text",
+         {{"Save", {120, 18, 170, 40}}, {"|", {180, 30, 181, 51}}},
+         "Save",
+         true},
+        {"a bar as tall as the text is text",
+         {{"a", {30, 26, 40, 40}}, {"|", {50, 18, 52, 44}}, {"b", {60, 18, 70, 40}}},
+         "a | b",
+         false},
+    };
+    for (const auto& [name, words, text, changed] : cases) {
+        SCOPED_TRACE(name);
+        auto corrected = words;
+        EXPECT_EQ(correctFromInk(corrected, *page, 40), changed);
+        EXPECT_EQ(joinedWords(corrected), text);
+    }
+}
+
+// The English model has no bullet: what it reads for one depends on how large the dot is
+// drawn, and "¢" turns a list into prices.
+TEST(InkCorrectedReading, ListItemsKeepTheirBullets) {
+    TesseractRecognizer recognizer;
+    const std::vector<std::string> items{"• Open the settings", "• Choose a language", "• Restart the program"};
+    struct Case {
+        std::filesystem::path font;
+        int size;
+    };
+    const std::vector<Case> cases{{corvane::test::dejaVuSans(), 13},     {corvane::test::dejaVuSans(), 16},
+                                  {corvane::test::liberationSans(), 13}, {corvane::test::liberationSans(), 16},
+                                  {corvane::test::liberationSerif(), 16}, {corvane::test::dejaVuSans(), 12}};
+    for (const auto& [font, size] : cases) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark" : " px light"));
+            const auto lines = lineTexts(recognizer.recognize(screenText(items, size, dark, font).png, english(), {}));
+            EXPECT_THAT(lines, ElementsAre(items[0], items[1], items[2]));
+        }
+    }
+}
+
+// Straight quotes are what code and commands are typed with; a pasted reading must keep them.
+// Read at the size it is drawn, the model takes small ones for curly quotes; enlarged as
+// prepared, it sees them straight.
+TEST(InkCorrectedReading, StraightDoubleQuotesStayStraight) {
+    TesseractRecognizer recognizer;
+    struct Case {
+        std::filesystem::path font;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {corvane::test::dejaVuSans(), "Click \"Paragraph\" to change the style."},
+        {corvane::test::liberationSans(), "Click \"Paragraph\" to change the style."},
+        {corvane::test::dejaVuSans(), "printf(\"%s\\n\", name);"},
+        {corvane::test::dejaVuSansMono(), "grep -n \"TODO\" src/main.cpp"},
+    };
+    for (const auto& [font, text] : cases) {
+        for (int size : {12, 13, 16}) {
+            SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + " px: " + text);
+            const auto lines = lineTexts(recognizer.recognize(screenText({text}, size, false, font).png, english(), {}));
+            EXPECT_THAT(lines, ElementsAre(text));
+        }
+    }
+}
+
+// A plain 16 px line, alone or inside the frame of the widget it was cut from: the frame's
+// edges are no letters and no lines of their own.
+TEST(InkCorrectedReading, APlainLineReadsWithoutItsEdges) {
+    TesseractRecognizer recognizer;
+    const std::string text = "Settings saved successfully";
+    struct Case {
+        const char* name;
+        int frame;  // pixels of frame around the capture
+    };
+    for (const auto& [name, frame] : std::vector<Case>{{"cut tight", 0}, {"in a 1 px frame", 1}, {"in a 2 px frame", 2}}) {
+        for (const auto& font : {corvane::test::dejaVuSans(), corvane::test::liberationSans()}) {
+            SCOPED_TRACE(std::string(name) + " " + font.filename().string());
+            const auto image = screenText({text}, 16, false, font);
+            PixPtr drawn(pixReadMem(image.png.data(), image.png.size()));
+            ASSERT_TRUE(drawn);
+            if (frame > 0) drawn.reset(pixAddBorder(drawn.get(), frame, 0xb0b0b000));
+            const auto lines = lineTexts(recognizer.recognize(corvane::test::encodePix(drawn.get()), english(), {}));
+            EXPECT_THAT(lines, ElementsAre(text));
+            for (const auto& line : lines) EXPECT_THAT(line, Not(::testing::EndsWith("|")));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform::vision
