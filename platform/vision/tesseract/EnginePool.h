@@ -25,7 +25,10 @@ public:
     // Loads an engine; throws when it cannot.
     using Loader = std::function<std::unique_ptr<Engine>(const EngineSettings&)>;
 
-    static constexpr std::size_t kDefaultCapacity = 3;
+    // A large capture is read on up to eight engines of the same settings at once
+    // (kMaximumReadingEngines); keeping them all spares the next one loading them again
+    // (0.1 to 0.2 s each). An idle English engine holds 10 to 15 MB.
+    static constexpr std::size_t kDefaultCapacity = 8;
 
     explicit EnginePool(Loader loader, std::size_t capacity = kDefaultCapacity);
     ~EnginePool();

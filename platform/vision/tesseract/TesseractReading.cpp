@@ -3,36 +3,28 @@
 #include "platform/foundation/CancellationError.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/PixPtr.h"
+#include "platform/vision/tesseract/BlockLayout.h"
+#include "platform/vision/tesseract/ClearedAfterwards.h"
+#include "platform/vision/tesseract/EngineFailure.h"
 #include "platform/vision/tesseract/EnginePool.h"
+#include "platform/vision/tesseract/EngineThread.h"
+#include "platform/vision/tesseract/FreeCores.h"
 #include "platform/vision/tesseract/LayoutEstimate.h"
 #include "platform/vision/tesseract/TextLineReader.h"
 
-#include <omp.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/pageiterator.h>
 
-#include <new>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace platform::vision {
 namespace {
 
-// Tesseract spreads each network layer over an OpenMP team that spins while it waits. On
-// a busy desktop that made a three-line capture take a minute instead of 80 ms (measured
-// on 8 cores at load 28), and it gains little even when idle. The setting belongs to the
-// calling thread, so every reading makes it again on its own.
-void keepEngineOnThisThread() { omp_set_max_active_levels(0); }
-
-// Clears the engine's image and results whichever way the reading ends, so an engine
-// goes back to the pool holding nothing of the capture.
-class ClearedAfterwards {
-public:
-    explicit ClearedAfterwards(tesseract::TessBaseAPI& engine) : engine_(engine) {}
-    ~ClearedAfterwards() { engine_.Clear(); }
-    ClearedAfterwards(const ClearedAfterwards&) = delete;
-    ClearedAfterwards& operator=(const ClearedAfterwards&) = delete;
-
-private:
-    tesseract::TessBaseAPI& engine_;
-};
+// Bands handed out per engine: with a few each, an engine that drew short bands or
+// started late (loading its model) takes more, and they all finish close together.
+constexpr std::size_t kBandsPerEngine = 3;
 
 void configure(tesseract::TessBaseAPI& engine, const ReadingSettings& settings, PIX* image) {
     engine.SetPageSegMode(settings.pageSegmentation);
@@ -48,24 +40,36 @@ void configure(tesseract::TessBaseAPI& engine, const ReadingSettings& settings, 
 
 // Layout analysis cannot be stopped, so a page it could not lay out in the time left is
 // refused before it starts. The black-and-white page is Tesseract's own, kept for the
-// layout, so looking at it costs only the counting.
-void requireTimeToLayOut(tesseract::TessBaseAPI& engine, const ReadingDeadline& deadline,
-                         const std::stop_token& stopToken) {
+// layout, so looking at it costs only the counting. Returns the page's outlines.
+std::int64_t requireTimeToLayOut(tesseract::TessBaseAPI& engine, const ReadingDeadline& deadline,
+                                 const std::stop_token& stopToken) {
     const PixPtr binary(engine.GetThresholdedImage());
-    if (!binary) return;  // Recognize reports why
-    const auto estimate = estimatedLayoutTime(pageOutlines(*binary));
+    if (!binary) return 0;  // Recognize reports why
+    const auto outlines = pageOutlines(*binary);
     checkCancellation(stopToken);
-    if (estimate >= deadline.remaining()) deadline.giveUpBefore("laying out the image");
+    if (estimatedLayoutTime(outlines) >= deadline.remaining()) deadline.giveUpBefore("laying out the image");
+    return outlines;
 }
 
-std::vector<RecognizedTextObservation> recognizePrepared(tesseract::TessBaseAPI& engine, const PreparedImage& prepared,
-                                                         const ReadingSettings& settings,
-                                                         const ReadingDeadline& deadline,
-                                                         const std::stop_token& stopToken,
-                                                         const ProgressObserver& observer) {
-    const ClearedAfterwards cleared(engine);
-    configure(engine, settings, prepared.pix.get());
-    requireTimeToLayOut(engine, deadline, stopToken);
+// How many engines may share the page out. Only the automatic layout divides into bands
+// that read as the whole page does; sparse text, found in pieces in no particular order,
+// reads differently piece by piece (a full stop lost here and there), and the other modes
+// read a single block, line or word anyway. Pages too small to gain stay whole too.
+std::size_t enginesFor(const ReadingSettings& settings, std::int64_t outlines) {
+    if (outlines < settings.parallelFromOutlines || settings.pageSegmentation != tesseract::PSM_AUTO) return 1;
+    return std::max<std::size_t>(1, std::min(settings.maximumEngines, freeCores()));
+}
+
+std::vector<PixelRect> laidOutBands(tesseract::TessBaseAPI& engine, std::size_t engines) {
+    const std::unique_ptr<tesseract::PageIterator> layout(engine.AnalyseLayout());
+    if (!layout) return {};
+    return readingBands(textBlocks(*layout), engines * kBandsPerEngine);
+}
+
+std::vector<RecognizedTextObservation> recognizeWhole(tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry,
+                                                      const ReadingDeadline& deadline,
+                                                      const std::stop_token& stopToken,
+                                                      const ProgressObserver& observer) {
     RecognitionMonitor monitor(stopToken, observer, deadline);
     const int status = engine.Recognize(monitor.monitor());
     checkCancellation(stopToken);
@@ -73,7 +77,45 @@ std::vector<RecognizedTextObservation> recognizePrepared(tesseract::TessBaseAPI&
         if (monitor.deadlinePassed()) deadline.giveUp();
         throwVNError(VNErrorOperationFailed, "Text recognition did not complete");
     }
-    return readTextLines(engine, prepared.geometry);
+    return readTextLines(engine, geometry);
+}
+
+// What the first engine made of the page: its lines, or the bands to share out.
+struct FirstPass {
+    std::optional<std::vector<RecognizedTextObservation>> lines;
+    std::vector<PixelRect> bands;
+    std::size_t engines = 1;
+};
+
+FirstPass readOrLayOut(tesseract::TessBaseAPI& engine, const PreparedImage& prepared, const ReadingSettings& settings,
+                       const ReadingDeadline& deadline, const std::stop_token& stopToken,
+                       const ProgressObserver& observer) {
+    const ClearedAfterwards cleared(engine);
+    configure(engine, settings, prepared.pix.get());
+    const std::size_t engines = enginesFor(settings, requireTimeToLayOut(engine, deadline, stopToken));
+    if (engines > 1) {
+        // The layout stays with the engine: when the page does not divide, recognizing it
+        // whole does not lay it out again.
+        auto bands = laidOutBands(engine, engines);
+        checkCancellation(stopToken);
+        deadline.check();
+        if (bands.size() > 1) {
+            const std::size_t sharing = std::min(engines, bands.size());
+            return {std::nullopt, std::move(bands), sharing};
+        }
+    }
+    return {recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer), {}, 1};
+}
+
+std::vector<RecognizedTextObservation> readPrepared(EnginePool& pool, EnginePool::Lease& lease,
+                                                    const PreparedImage& prepared, const ReadingSettings& settings,
+                                                    const ReadingDeadline& deadline, const std::stop_token& stopToken,
+                                                    const ProgressObserver& observer, const BandReader& readBand) {
+    auto first = readOrLayOut(lease.engine(), prepared, settings, deadline, stopToken, observer);
+    if (first.lines) return std::move(*first.lines);
+    const SharedPage page{pool, settings.engine, prepared.pix.get(), prepared.geometry, settings.retriesInvertedLines,
+                          deadline};
+    return readBandsInParallel(page, lease, first.bands, first.engines, stopToken, observer, readBand);
 }
 
 }  // namespace
@@ -81,6 +123,12 @@ std::vector<RecognizedTextObservation> recognizePrepared(tesseract::TessBaseAPI&
 std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<const std::uint8_t> imageData,
                                                 const ReadingSettings& settings, std::stop_token stopToken,
                                                 const ProgressObserver& observer) {
+    return readText(pool, imageData, settings, std::move(stopToken), observer, {});
+}
+
+std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<const std::uint8_t> imageData,
+                                                const ReadingSettings& settings, std::stop_token stopToken,
+                                                const ProgressObserver& observer, const BandReader& readBand) {
     checkCancellation(stopToken);
     const ReadingDeadline deadline(settings.deadline);
     const PreparedImage prepared = prepareScreenText(imageData, settings.regionOfInterest, settings.preparation);
@@ -90,15 +138,9 @@ std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<cons
     const auto kernels = KernelSelection::shared().use(settings.engine.kernels);
     auto lease = pool.acquire(settings.engine);
     try {
-        return recognizePrepared(lease.engine(), prepared, settings, deadline, stopToken, observer);
-    } catch (const Error&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        lease.discard();
-        throwVNError(VNErrorOutOfMemory, "Not enough memory to recognize the text");
-    } catch (const std::exception&) {
-        lease.discard();
-        throwVNError(VNErrorInternalError, "Text recognition failed");
+        return readPrepared(pool, lease, prepared, settings, deadline, stopToken, observer, readBand);
+    } catch (...) {
+        rethrowEngineFailure(lease);
     }
 }
 

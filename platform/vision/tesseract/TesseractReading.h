@@ -3,6 +3,7 @@
 #include "platform/vision/NormalizedRect.h"
 #include "platform/vision/RecognizedTextObservation.h"
 #include "platform/vision/tesseract/EngineSettings.h"
+#include "platform/vision/tesseract/ParallelReading.h"
 #include "platform/vision/tesseract/ReadingDeadline.h"
 #include "platform/vision/tesseract/RecognitionMonitor.h"
 #include "platform/vision/tesseract/ScreenTextPreparation.h"
@@ -10,6 +11,7 @@
 #include <tesseract/publictypes.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stop_token>
@@ -18,6 +20,19 @@
 namespace platform::vision {
 
 class EnginePool;
+
+// The outlines of ink (pageOutlines, about 1.2 per character of screen text) from which
+// a capture is shared out over several engines. Each band is thresholded and its lines
+// found again before its first word, which small captures do not earn back.
+// Measured on 8 cores busy with other builds (load 24), warm, pages of 80-character lines
+// at 13 px, 3 to 48 lines: up to 8 lines (about 900 outlines) sharing gained nothing on 8
+// cores, and bound to 2 cores it lost 5 to 30 % up to 24 lines and gained from 32; on the
+// quieter machine (load 4 to 11) 24 lines (2,400 outlines) took 0.38 to 0.41 of the time on 8
+// cores, 0.57 to 0.61 on 2. 2,000 outlines is about 20 such lines, 1,600 characters.
+inline constexpr std::int64_t kParallelReadingOutlines = 2000;
+// The most engines one capture is read on. Each engine reading holds about 18 MB; beyond
+// eight the layout, which runs on one, is most of what is left of the time.
+inline constexpr std::size_t kMaximumReadingEngines = 8;
 
 // Everything one reading is set up with. The engine settings pick (or load) the engine;
 // the rest is applied to it for this reading alone.
@@ -31,6 +46,13 @@ struct ReadingSettings {
     NormalizedRect regionOfInterest = NormalizedRect::full();
     // How long the reading may take before it gives up.
     std::chrono::milliseconds deadline = kReadingDeadline;
+    // A capture with at least this many outlines of ink (pageOutlines of the engine's
+    // black-and-white page), read with the automatic layout, is laid out once and its
+    // lines read on several engines at once: at most `maximumEngines`, one per core the
+    // process may run on (the calling thread's engine among them), no more than there are
+    // bands of lines. Smaller captures, and sparse text, stay on one engine.
+    std::int64_t parallelFromOutlines = kParallelReadingOutlines;
+    std::size_t maximumEngines = kMaximumReadingEngines;
 };
 
 // Reads the text lines of encoded image data with an engine of `pool`. Blocks. Throws
@@ -38,9 +60,18 @@ struct ReadingSettings {
 // otherwise the errors of image preparation and engine loading, VNErrorOperationFailed
 // when the engine gives up (also when the reading reaches its deadline, or would reach it
 // while laying the page out), VNErrorOutOfMemory, and VNErrorInternalError for anything
-// else the engine throws (its engine is then dropped, not reused).
+// else the engine throws (its engine is then dropped, not reused). A large capture read
+// on several engines gives the same lines in the same order, fails as soon as any of its
+// engines fails, and stops all of them when stopped; the observer sees its progress as a
+// whole, on the calling thread.
 std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<const std::uint8_t> imageData,
                                                 const ReadingSettings& settings, std::stop_token stopToken,
                                                 const ProgressObserver& observer = {});
+
+// The same, reading the bands of a shared-out capture with `readBand` (tests stand in one
+// that fails).
+std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<const std::uint8_t> imageData,
+                                                const ReadingSettings& settings, std::stop_token stopToken,
+                                                const ProgressObserver& observer, const BandReader& readBand);
 
 }  // namespace platform::vision

@@ -1,0 +1,83 @@
+#include "platform/vision/tesseract/BlockLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform::vision {
+namespace {
+
+// A block of `count` lines of `height` pixels, `gap` apart, starting at `top`.
+LaidOutBlock block(int left, int top, int right, int count, int height = 20, int gap = 10) {
+    LaidOutBlock laidOut{{left, top, right, top + count * (height + gap) - gap}, {}};
+    for (int line = 0; line < count; ++line) {
+        const int lineTop = top + line * (height + gap);
+        laidOut.lines.push_back({left, lineTop, right - line % 3, lineTop + height});
+    }
+    return laidOut;
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool overlap(const PixelRect& first, const PixelRect& second) {
+    return first.left < second.right && second.left < first.right && first.top < second.bottom &&
+           second.top < first.bottom;
+}
+
+TEST(BlockLayout, BandsCoverEveryLineOnceInReadingOrder) {
+    struct Case {
+        const char* name;
+        std::vector<LaidOutBlock> blocks;
+        std::size_t wanted;
+        std::size_t bands;
+    };
+    const std::vector<Case> cases{
+        {"one block, one band wanted", {block(10, 10, 500, 30)}, 1, 1},
+        {"one block cut in twelve", {block(10, 10, 500, 60)}, 12, 12},
+        {"two columns, twelve wanted", {block(10, 10, 500, 30), block(560, 10, 1050, 30)}, 12, 12},
+        {"columns of unequal length", {block(10, 10, 500, 40), block(560, 10, 1050, 5)}, 12, 11},
+        {"more bands wanted than lines allow", {block(10, 10, 500, 7)}, 12, 2},
+        {"short blocks stay whole", {block(10, 10, 300, 1), block(10, 60, 300, 2), block(400, 10, 700, 2)}, 12, 3},
+        {"nothing laid out", {}, 12, 0},
+    };
+    for (const auto& [name, blocks, wanted, expectedBands] : cases) {
+        SCOPED_TRACE(name);
+        const auto bands = readingBands(blocks, wanted);
+        EXPECT_EQ(bands.size(), expectedBands);
+        // Walking the bands in order meets every line once, in the blocks' order.
+        std::size_t band = 0;
+        for (std::size_t index = 0; index < blocks.size(); ++index) {
+            for (const auto& line : blocks[index].lines) {
+                while (band < bands.size() && !contains(bands[band], line)) ++band;
+                ASSERT_LT(band, bands.size()) << "block " << index << ", line at " << line.top;
+                for (std::size_t other = 0; other < bands.size(); ++other) {
+                    if (other == band) continue;
+                    EXPECT_FALSE(overlap(bands[other], line)) << "band " << other;
+                }
+            }
+            ++band;  // the next block starts a band of its own
+        }
+        for (std::size_t first = 0; first < bands.size(); ++first) {
+            EXPECT_GE(bands[first].left, 0);
+            EXPECT_GE(bands[first].top, 0);
+            for (std::size_t second = first + 1; second < bands.size(); ++second) {
+                EXPECT_FALSE(overlap(bands[first], bands[second])) << first << " and " << second;
+            }
+        }
+    }
+}
+
+TEST(BlockLayout, BandsMeetHalfWayBetweenLinesAndReachPastTheBlocksEdges) {
+    const auto bands = readingBands({block(3, 2, 500, 6)}, 2);
+    ASSERT_EQ(bands.size(), 2U);
+    // Lines 0-2 and 3-5: the gap between lines 2 and 3 runs from 82 to 92; the block from
+    // 2 to 172, cut off at the page's top left edge.
+    EXPECT_EQ(bands[0], (PixelRect{0, 0, 500 + kBandMargin, 87}));
+    EXPECT_EQ(bands[1], (PixelRect{0, 87, 500 + kBandMargin, 172 + kBandMargin}));
+}
+
+}  // namespace
+}  // namespace platform::vision
