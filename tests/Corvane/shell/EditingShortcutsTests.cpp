@@ -121,7 +121,9 @@ TEST_F(StandardEditingShortcutsFilter, GivesEveryKindOfTextEditorTheKeys) {
     QPlainTextEdit plain;
     const std::initializer_list<std::pair<QWidget*, const char*>> editors{
         {&line, "text"}, {&rich, "plainText"}, {&plain, "plainText"}};
-    for (const auto& [editor, textProperty] : editors) {
+    for (const auto& entry : editors) {
+        QWidget* const editor = entry.first;
+        const char* const textProperty = entry.second;
         SCOPED_TRACE(editor->metaObject()->className());
         const auto text = [editor, textProperty] { return editor->property(textProperty).toString(); };
         editor->setProperty(textProperty, kText);

@@ -5,6 +5,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/FakeDesktop.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -372,13 +373,18 @@ TEST_F(FeedUpdaterTest, AUserCheckDuringAnAutomaticOneShowsItsOutcome) {
     EXPECT_EQ(messagesShown(), std::vector<QString>{kCouldNotCheck});
 }
 
+// The server holds its answer, so the updater surely goes while its check waits; neither the
+// check's deadline nor anything else may reach it afterwards.
 TEST_F(FeedUpdaterTest, AnUpdaterDestroyedDuringACheckShowsNothing) {
-    server.answer(200, feedNaming("9.0"));
-    auto updater = makeUpdater();
+    server.keepSilent();
+    auto updater = makeUpdater(200ms);
     updater->checkForUpdates();
     ASSERT_TRUE(processEventsUntil([&] { return server.requests() == 1; }, 30s));
+    ASSERT_TRUE(updater->isChecking());
     updater.reset();
-    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 600) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(desktop.alerts->shown.empty());
 }
 
