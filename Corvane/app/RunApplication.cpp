@@ -69,6 +69,7 @@ int runApplication(QApplication& application, bool relaunched) {
             .updater = *updater,
             .statusItem = [&delegate]() -> shell::StatusItem* { return delegate ? &delegate->statusItem() : nullptr; },
         }),
+        .loginItem = &loginItem,
         .icon = icon,
     });
     delegate = &appDelegate;
