@@ -51,7 +51,7 @@ void WelcomeWindowController::showCaptureShortcut(const std::optional<QString>& 
                   "your clipboard.")
                    .arg(keys->toHtmlEscaped())
              : tr("No capture shortcut is set. To read text anywhere on screen, right-click the tray icon and drag "
-                  "over it, or choose <b>Change Shortcut…</b> in its menu to set one."));
+                  "over the text, or set a shortcut with <b>Change Shortcut…</b> in its menu."));
 }
 
 void WelcomeWindowController::closeWelcomeWindow() { welcomeWindow_->close(); }
