@@ -56,6 +56,7 @@ public:
 private:
     void attachWelcomeScreen() const {
         welcomeScreen().setStatusItem(collaborators_.statusItem ? collaborators_.statusItem() : nullptr);
+        welcomeScreen().setCaptureShortcut(collaborators_.hotkeys, collaborators_.recorderServices.describe);
     }
 
     PreferencesWindow& preferencesWindow() {

@@ -13,6 +13,13 @@ MenubarNotificationController::MenubarNotificationController(QWidget* parent)
 
 MenubarNotificationController::~MenubarNotificationController() = default;
 
+void MenubarNotificationController::showCaptureShortcut(const std::optional<QString>& keys) {
+    ui_->hintLabel->setText(keys ? tr("This icon is Corvane. Click it for the menu, or press %1 to capture text.")
+                                       .arg(*keys)
+                                 : tr("This icon is Corvane. Click it for the menu, or right-click it to capture "
+                                      "text. No capture shortcut is set: Change Shortcut… in the menu sets one."));
+}
+
 void MenubarNotificationController::closePopover() {
     if (auto* popover = qobject_cast<MenubarPopover*>(window())) popover->close();
 }

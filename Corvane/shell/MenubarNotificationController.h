@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class MenubarNotificationController;
@@ -17,6 +18,10 @@ class MenubarNotificationController : public QWidget {
 public:
     explicit MenubarNotificationController(QWidget* parent = nullptr);
     ~MenubarNotificationController() override;
+
+    // Tells how to capture: press `keys` (the capture shortcut in the desktop's notation), or,
+    // with none, that no capture shortcut is set and where to set one.
+    void showCaptureShortcut(const std::optional<QString>& keys);
 
 public slots:
     // Closes the popover showing this content, if it is in one.

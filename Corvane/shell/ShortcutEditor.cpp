@@ -68,12 +68,16 @@ ShortcutEditor::ShortcutEditor(HotkeyCenter& hotkeys, const LabelledShortcut& sh
             [this](std::optional<Shortcut> keys) { store(keys); });
     connect(recorder_, &platform::desktop::ShortcutRecorder::recordingChanged, this,
             [this](bool recording) { setRecording(recording); });
+    observation_ = hotkeys_.observeShortcuts([this](platform::hotkeys::ShortcutName changed) {
+        if (changed == name_) refresh();
+    });
     refresh();
 }
 
 // The recorder goes after this body: a recording it would stop then must not reach a
 // half-destroyed editor, and the pause it held ends here.
 ShortcutEditor::~ShortcutEditor() {
+    observation_.reset();
     recorder_->disconnect(this);
     setRecording(false);
 }
@@ -94,11 +98,6 @@ void ShortcutEditor::showEvent(QShowEvent* event) {
 void ShortcutEditor::hideEvent(QHideEvent* event) {
     recorder_->stopRecording();
     QWidget::hideEvent(event);
-}
-
-void ShortcutEditor::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) refresh();
 }
 
 std::optional<QString> ShortcutEditor::takenBy(const Shortcut& shortcut) const {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "Corvane/shell/ShortcutLabels.h"
@@ -16,8 +17,9 @@ class HotkeyCenter;
 namespace corvane::shell {
 
 // A recorder bound to one global shortcut of the component, with a note under it. It shows
-// the stored combination, and again whenever it comes on screen or its window is activated
-// (another view may have changed it); what the user records or clears goes to the component,
+// the stored combination, and follows every change of it, whichever view made it (the pane
+// stays open while the change-shortcut window changes the capture shortcut, and its clear
+// button must remove what the user sees); what the user records or clears goes to the component,
 // which stores it and takes the keys. It refuses a combination another of the program's
 // shortcuts has, or that the given services say is taken. While it records, the program's
 // global shortcuts are off, so the keys reach it. The note says why the stored combination
@@ -44,7 +46,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     std::optional<QString> takenBy(const platform::hotkeys::Shortcut& shortcut) const;
@@ -57,6 +58,7 @@ private:
     Services services_;
     platform::desktop::ShortcutRecorder* recorder_;
     QLabel* note_;
+    std::shared_ptr<const void> observation_;
     bool pausing_ = false;
 };
 

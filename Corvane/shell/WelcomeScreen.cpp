@@ -1,10 +1,13 @@
 #include "Corvane/shell/WelcomeScreen.h"
 
 #include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/ShortcutNames.h"
 #include "Corvane/shell/MenubarNotificationController.h"
 #include "Corvane/shell/MenubarPopover.h"
 #include "Corvane/shell/StatusItem.h"
 #include "Corvane/shell/WelcomeWindowController.h"
+#include "platform/hotkeys/HotkeyCenter.h"
+#include "platform/hotkeys/ShortcutText.h"
 
 #include <QCoreApplication>
 #include <QMenu>  // StatusItem keeps a QPointer<QMenu>, which needs the whole class
@@ -34,9 +37,22 @@ void WelcomeScreen::setStatusItem(const StatusItem* item) {
     };
 }
 
+void WelcomeScreen::setCaptureShortcut(platform::hotkeys::HotkeyCenter& hotkeys,
+                                       std::function<QString(const platform::hotkeys::Shortcut&)> describe) {
+    hotkeys_ = &hotkeys;
+    describe_ = describe ? std::move(describe) : [](const platform::hotkeys::Shortcut& shortcut) {
+        return QString::fromStdString(platform::hotkeys::displayText(shortcut));
+    };
+    observation_ = hotkeys.observeShortcuts([this](platform::hotkeys::ShortcutName name) {
+        if (name == pipeline::ShortcutNames::keyboardShortcut) showCaptureShortcut();
+    });
+    showCaptureShortcut();
+}
+
 WelcomeWindowController& WelcomeScreen::welcomeWindowController() {
     if (!welcomeWindowController_) {
         welcomeWindowController_ = std::make_unique<WelcomeWindowController>([this] { showPopoverUnderStatusItem(); });
+        showCaptureShortcut();
     }
     return *welcomeWindowController_;
 }
@@ -47,6 +63,7 @@ void WelcomeScreen::showWelcomeIfFirstLaunch() {
     replaceWelcomeWindowController();
     welcomeWindowController().showWindow(true);
     menubarPopover_ = std::make_unique<MenubarPopover>(new MenubarNotificationController);
+    showCaptureShortcut();
     firstLaunch.set(false);
 }
 
@@ -75,6 +92,19 @@ void WelcomeScreen::showPopoverUnderStatusItem() {
     const auto icon = statusItemGeometry_();
     if (!icon) return;
     menubarPopover_->showRelativeTo(*icon);
+}
+
+void WelcomeScreen::showCaptureShortcut() {
+    if (hotkeys_ == nullptr) return;
+    std::optional<QString> keys;
+    if (const auto shortcut = hotkeys_->shortcut(pipeline::ShortcutNames::keyboardShortcut)) {
+        keys = describe_(*shortcut);
+    }
+    if (welcomeWindowController_) welcomeWindowController_->showCaptureShortcut(keys);
+    if (!menubarPopover_) return;
+    if (auto* content = qobject_cast<MenubarNotificationController*>(menubarPopover_->contentViewController())) {
+        content->showCaptureShortcut(keys);
+    }
 }
 
 WelcomeScreen& welcomeScreen() {

@@ -2,10 +2,16 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace platform::hotkeys {
+class HotkeyCenter;
+struct Shortcut;
+}  // namespace platform::hotkeys
 
 namespace corvane::shell {
 
@@ -28,6 +34,13 @@ public:
     WelcomeScreen(const WelcomeScreen&) = delete;
     WelcomeScreen& operator=(const WelcomeScreen&) = delete;
 
+    // Where the capture shortcut the window and popover name comes from: the component
+    // `hotkeys` (which must outlive every later use of the welcome screen), and how the desktop
+    // writes a combination. They follow its changes while they are on screen. Without it they
+    // name the default.
+    void setCaptureShortcut(platform::hotkeys::HotkeyCenter& hotkeys,
+                            std::function<QString(const platform::hotkeys::Shortcut&)> describe);
+
     // The popover points at `item` for as long as it exists.
     void setStatusItem(const StatusItem* item);
     void setStatusItemGeometry(StatusItemGeometry geometry) { statusItemGeometry_ = std::move(geometry); }
@@ -47,10 +60,14 @@ public:
 private:
     void replaceWelcomeWindowController();
     void showPopoverUnderStatusItem();
+    void showCaptureShortcut();
 
     std::unique_ptr<WelcomeWindowController> welcomeWindowController_;
     std::unique_ptr<MenubarPopover> menubarPopover_;
     StatusItemGeometry statusItemGeometry_;
+    platform::hotkeys::HotkeyCenter* hotkeys_ = nullptr;
+    std::function<QString(const platform::hotkeys::Shortcut&)> describe_;
+    std::shared_ptr<const void> observation_;
 };
 
 // The program's welcome screen, made on first use; it goes before the application does.

@@ -52,8 +52,30 @@ std::optional<Shortcut> HotkeyCenter::shortcut(ShortcutName name) const {
 }
 
 void HotkeyCenter::setShortcut(ShortcutName name, std::optional<Shortcut> shortcut) {
-    store_->setText(storageKey(name), shortcut ? storageText(*shortcut) : std::string());
+    const auto text = shortcut ? storageText(*shortcut) : std::string();
+    const bool changed = store_->text(storageKey(name)) != text;
+    store_->setText(storageKey(name), text);
     refresh(name);
+    if (changed) notifyObservers(name);
+}
+
+std::shared_ptr<const void> HotkeyCenter::observeShortcuts(ShortcutObserver observer) {
+    std::erase_if(observers_, [](const auto& slot) { return !slot->active; });
+    auto slot = std::make_shared<ObserverSlot>(ObserverSlot{std::move(observer)});
+    observers_.push_back(slot);
+    // The token switches the slot off rather than owning the observer: an observer that drops
+    // its own token is not called again, yet stays whole until its running call returns.
+    return {slot.get(), [slot](const void*) { slot->active = false; }};
+}
+
+// The list is copied first, and each slot checked again just before it runs: one that runs
+// earlier may add observers, drop the token of one that comes later, or change a
+// combination itself.
+void HotkeyCenter::notifyObservers(ShortcutName name) {
+    const auto observers = observers_;
+    for (const auto& slot : observers) {
+        if (slot->active) slot->observer(name);
+    }
 }
 
 void HotkeyCenter::onKeyDown(ShortcutName name, Handler handler) {

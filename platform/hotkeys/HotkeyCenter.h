@@ -4,6 +4,7 @@
 #include "platform/hotkeys/KeyGrabber.h"
 #include "platform/hotkeys/ShortcutStore.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,6 +47,13 @@ public:
     // The first name, other than `except`, whose combination is `shortcut`.
     std::optional<ShortcutName> nameUsing(const Shortcut& shortcut, std::optional<ShortcutName> except = {}) const;
 
+    // Calls `observer` with the name after each change of a name's stored combination made
+    // through the component (a default stored counts), for as long as the returned token is
+    // kept. Views that show a combination follow it this way, whichever view changed it. An
+    // observer may drop its own or another's token, or change a combination, while it runs.
+    using ShortcutObserver = std::function<void(ShortcutName)>;
+    [[nodiscard]] std::shared_ptr<const void> observeShortcuts(ShortcutObserver observer);
+
 private:
     struct Entry {
         std::vector<Handler> keyDown;
@@ -62,6 +70,7 @@ private:
     enum class Retry { no, yes };
     void refresh(ShortcutName name, Retry retry = Retry::yes);
     void refreshAll();
+    void notifyObservers(ShortcutName name);
     void release(const Shortcut& shortcut);
     void handleKey(const Shortcut& shortcut, KeyTransition transition);
     std::vector<Handler> handlersHolding(const Shortcut& shortcut, std::vector<Handler> Entry::*handlers) const;
@@ -73,6 +82,11 @@ private:
     std::map<Shortcut, int> holders_;
     // Combinations pressed and not yet released: repeats of a held key are no new key-down.
     std::set<Shortcut> down_;
+    struct ObserverSlot {
+        ShortcutObserver observer;
+        bool active = true;  // until its token goes
+    };
+    std::vector<std::shared_ptr<ObserverSlot>> observers_;
     bool enabled_ = true;
 };
 

@@ -365,6 +365,24 @@ TEST(CorvaneEndToEnd, TheFirstLaunchWelcomesAndThenPointsAtTheTrayIcon) {
     }, 30s));
 }
 
+class WelcomeWindowKey : public ::testing::TestWithParam<const char*> {};
+
+// The keys a person presses to answer a window with one button.
+TEST_P(WelcomeWindowKey, ClosesTheWindowAndThePopoverFollows) {
+    CorvaneSession session(Settings{{"isFirstTimeLaunch", "true"}});
+    const auto icon = session.waitForTrayIcon();
+    ASSERT_TRUE(icon);
+    const auto welcome = waitForWindows(session, QStringLiteral("^Welcome to Corvane$"));
+    ASSERT_EQ(welcome.size(), 1U);
+    session.xdotool().run({"windowfocus", "--sync", welcome.front()});
+    session.xdotool().run({"key", "--clearmodifiers", QString::fromLatin1(GetParam())});
+    ASSERT_TRUE(waitUntil([&] { return session.xdotool().viewableWindows("^Welcome to Corvane$").empty(); }, 30s));
+    EXPECT_TRUE(waitUntil([&] { return popoverBeside(session, *icon).has_value(); }, 30s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WelcomeWindowKey, ::testing::Values("Return", "Escape"),
+                         [](const ::testing::TestParamInfo<const char*>& key) { return std::string(key.param); });
+
 TEST(CorvaneEndToEnd, PreferencesOpenFromTheMenuInOneWindow) {
     CorvaneSession session;
     for (int request = 0; request < 2; ++request) {

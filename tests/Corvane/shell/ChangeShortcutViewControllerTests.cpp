@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QToolButton>
 
 #include "Corvane/shell/ChangeShortcutViewController.h"
 #include "Corvane/shell/ShortcutPreferenceViewController.h"
@@ -84,6 +85,30 @@ TEST_F(ChangeShortcutWindow, AndTheShortcutsPaneShowTheSameShortcut) {
     ChangeShortcutViewController next(hotkeys_, services());
     EXPECT_EQ(next.recorder()->shortcut(), kCtrlAltC);
     EXPECT_FALSE(keys_->tap(kCaptureKeys));
+}
+
+// The pane stays open beside the window: it shows the change at once, without being shown
+// again, and its clear button removes what it shows.
+TEST_F(ChangeShortcutWindow, ChangesTheShortcutTheOpenShortcutsPaneShows) {
+    ShortcutPreferenceViewController pane(hotkeys_, services());
+    auto& paneRecorder = *pane.findChild<QWidget*>(QStringLiteral("captureTextShortcutField"))->findChild<Recorder*>();
+    pane.show();
+    ASSERT_EQ(paneRecorder.shortcut(), kCaptureKeys);
+
+    window_.show();
+    test::recordShortcut(*window_.recorder(), kCtrlAltC);
+    window_.close();
+    pane.activateWindow();  // the desktop gives the focus back to the pane's window
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paneRecorder.shortcut(), kCtrlAltC);
+
+    auto* clear = paneRecorder.findChild<QToolButton*>();
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(clear->isEnabled()) << "there is a shortcut to remove";
+    clear->click();
+    EXPECT_EQ(stored(Names::keyboardShortcut), "");
+    EXPECT_EQ(paneRecorder.shortcut(), std::nullopt);
+    EXPECT_FALSE(keys_->tap(kCtrlAltC)) << "the shortcut shown is the one removed";
 }
 
 }  // namespace

@@ -224,5 +224,43 @@ TEST_F(Center, NameUsingFindsTheOtherHolderOfACombination) {
     EXPECT_EQ(center_->nameUsing(kCtrlL), std::nullopt);
 }
 
+TEST_F(Center, ObserversHearEachChangeOfACombinationWhileTheirTokenIsKept) {
+    Strings changes;
+    auto token = center_->observeShortcuts([&](ShortcutName name) { changes.push_back(std::string(name.rawValue())); });
+    center_->setDefaultShortcut(kCapture, kCtrlShift2);
+    center_->setDefaultShortcut(kCapture, kCtrlL);  // the next launch: nothing changes
+    center_->setShortcut(kSpeech, kCtrlS);
+    center_->setShortcut(kSpeech, kCtrlS);
+    center_->setShortcut(kCapture, std::nullopt);
+    center_->setShortcut(kCapture, std::nullopt);
+    EXPECT_EQ(changes, (Strings{"capture", "speech", "capture"})) << "only real changes";
+
+    token.reset();
+    center_->setShortcut(kCapture, kCtrlL);
+    EXPECT_EQ(changes.size(), 3U);
+}
+
+// A view that closes when the combination changes drops its token inside the call; a later
+// observer that it took down with it must not run.
+TEST_F(Center, AnObserverMayDropTokensAndChangeCombinationsWhileItRuns) {
+    Strings changes;
+    std::shared_ptr<const void> first;
+    std::shared_ptr<const void> second;
+    first = center_->observeShortcuts([&](ShortcutName name) {
+        changes.push_back("first " + std::string(name.rawValue()));
+        first.reset();
+        second.reset();
+        center_->setShortcut(kSpeech, kCtrlS);
+    });
+    const auto record = [&](const char* who) {
+        return [&changes, who](ShortcutName name) { changes.push_back(who + (" " + std::string(name.rawValue()))); };
+    };
+    second = center_->observeShortcuts(record("second"));
+    const auto third = center_->observeShortcuts(record("third"));
+    center_->setShortcut(kCapture, kCtrlL);
+    EXPECT_EQ(changes, (Strings{"first capture", "third speech", "third capture"}));
+    EXPECT_EQ(center_->shortcut(kSpeech), kCtrlS);
+}
+
 }  // namespace
 }  // namespace platform::hotkeys
