@@ -82,6 +82,8 @@ public:
     StatusItem& statusItem() { return *statusItem_; }
     const MainMenu& mainMenu() const { return menu_; }
     platform::desktop::HUDWindowController* recognitionProgressHUD() const { return recognitionProgressHUD_.get(); }
+    // Whether the plain progress HUD is still waiting for its 5-second switch to "Preparing".
+    bool hasPendingProgressEscalation() const { return recognitionPreparingEscalation_.isActive(); }
 
 private:
     void connectMenuActions();

@@ -11,11 +11,14 @@
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "tests/Corvane/helpers/PngFixtures.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/Corvane/pipeline/ModelCacheFolders.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/screentext/ScreenTextImage.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 
 namespace corvane::pipeline {
 namespace {
@@ -47,6 +50,7 @@ protected:
     static platform::ErrorPtr recoverableError() { return makeVNError(platform::vision::VNErrorInternalError); }
 
     fs::path captureFile_ = home_ / "screen_latest.png";
+    test::ModelCacheFolders cache_{home_.path()};
     std::shared_ptr<FakeRecognizer> recognizer_ = std::make_shared<FakeRecognizer>();
     platform::vision::ScopedDefaultRecognizer installedRecognizer_{recognizer_};
     std::shared_ptr<FakeImageAnalyzer> analyzer_ = std::make_shared<FakeImageAnalyzer>();
@@ -176,6 +180,65 @@ TEST_F(CaptureReading, AnUndecodableCaptureOnTheAnalyzerRouteFailsWithoutTakingT
     EXPECT_EQ(analyzer_->callCount(), 0U);
     EXPECT_EQ(recognizer_->callCount(), 0U);
     ASSERT_TRUE(lastDiagnostics());
+}
+
+// ---- The backup copy of the model cache around a reading ------------------------------
+
+TEST_F(CaptureReading, MissingCacheEntriesArePutBackBeforeTheReadingAndNewOnesSavedAfterIt) {
+    const platform::LogCapture log;
+    test::ModelCacheFolders::addEntry(cache_.copyBuild(), "bundle/a");
+    test::ModelCacheFolders::addEntry(cache_.cacheBuild(), "bundle/b");
+    bool restoredBeforeReading = false;
+    recognizer_->enqueue(FakeRecognizer::Action([&](const FakeRecognizer::Call&, std::stop_token) {
+        restoredBeforeReading = fs::exists(cache_.cacheBuild() / "bundle/a");
+        test::ModelCacheFolders::addEntry(cache_.cacheBuild(), "bundle/c");  // compiled by this reading
+        return FakeRecognizer::observations({"text"});
+    }));
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral("text"));
+    EXPECT_TRUE(restoredBeforeReading);
+    EXPECT_TRUE(fs::exists(cache_.copyBuild() / "bundle/b"));
+    EXPECT_TRUE(fs::exists(cache_.copyBuild() / "bundle/c"));
+    const auto cacheLog = test::loggedIn(log, "RecognitionCache");
+    ASSERT_EQ(cacheLog.size(), 2U);
+    EXPECT_TRUE(cacheLog[0].starts_with("Put 1 cache entries back from the copy in ")) << cacheLog[0];
+    EXPECT_TRUE(cacheLog[1].starts_with("Saved 2 new cache entries to the copy: cache 3, copy 3, ")) << cacheLog[1];
+}
+
+TEST_F(CaptureReading, ASuccessThatAddsNoCacheEntriesLogsNothing) {
+    const platform::LogCapture log;
+    test::ModelCacheFolders::addEntry(cache_.copyBuild(), "bundle/a");
+    test::ModelCacheFolders::addEntry(cache_.cacheBuild(), "bundle/a");
+    recognizer_->enqueueLines({"text"});
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral("text"));
+    EXPECT_EQ(test::loggedIn(log, "RecognitionCache"), std::vector<std::string>{});
+}
+
+TEST_F(CaptureReading, AFailureRightAfterARestoreDeletesCacheAndCopyAndWarmsUpAfresh) {
+    const platform::LogCapture log;
+    test::ModelCacheFolders::addEntry(cache_.copyBuild(), "bundle/a");
+    recognizer_->setFallbackOutcome(recoverableError());
+    ASSERT_TRUE(read());
+    EXPECT_FALSE(clipboard());
+    EXPECT_FALSE(fs::exists(cache_.copyBuild()));
+    EXPECT_FALSE(fs::exists(cache_.cacheBuild() / "bundle/a"));
+    const auto cacheLog = test::loggedIn(log, "RecognitionCache");
+    ASSERT_EQ(cacheLog.size(), 2U);
+    EXPECT_TRUE(cacheLog[0].starts_with("Put 1 cache entries back from the copy in ")) << cacheLog[0];
+    EXPECT_EQ(cacheLog[1], "A reading failed right after the cache copy was put back; deleting the cache and the copy");
+    ASSERT_TRUE(TextRecognition::state().warmUpTask) << "a fresh warm-up";
+
+    // The warm-up reads on a worker that waits for the main thread now and then.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!TextRecognition::state().warmUpTask->isFinished() && std::chrono::steady_clock::now() < deadline) {
+        executor_->runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(TextRecognition::state().warmUpTask->isFinished());
+    ASSERT_TRUE(TextRecognition::state().warmUpDiagnostics);
+    EXPECT_NE(TextRecognition::state().warmUpDiagnostics->configuration.find("Source: cache copy reset;"),
+              std::string::npos);
 }
 
 TEST(LanguageKeys, MatchByLanguageAndScript) {

@@ -9,6 +9,7 @@
 #include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/Corvane/pipeline/ModelCacheFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,11 @@ protected:
         resetState();
     }
 
-    fs::path cacheBuild() const { return home_ / "cache/app.corvane.Corvane/com.apple.e5rt.e5bundlecache" / build(); }
-    fs::path copyBuild() const { return home_ / "app.corvane.Corvane/RecognitionCacheCopy" / build(); }
-    static std::string build() { return FakeRecognizer::kFakeIdentity; }
-
+    fs::path cacheBuild() const { return cache_.cacheBuild(); }
+    fs::path copyBuild() const { return cache_.copyBuild(); }
+    static std::string build() { return test::ModelCacheFolders::build(); }
     static void addEntry(const fs::path& buildFolder, const std::string& entry) {
-        test::writeFile(buildFolder / entry / "model.bin", "compiled " + entry);
+        test::ModelCacheFolders::addEntry(buildFolder, entry);
     }
 
     // A reading that compiles its model into the cache, as the system's recognizer does.
@@ -45,10 +45,7 @@ protected:
         };
     }
 
-    void systemDeletesCacheAndCopy() const {
-        fs::remove_all(cacheBuild());
-        fs::remove_all(copyBuild());
-    }
+    void systemDeletesCacheAndCopy() const { cache_.systemDeletesCacheAndCopy(); }
 
     // Runs the main loop until `done` holds; the warm-up's workers post to it meanwhile.
     template <typename Predicate>
@@ -98,15 +95,9 @@ protected:
     // The sources of the warm-ups that ended so far, in order.
     const std::vector<std::string>& sources() const { return sources_; }
 
-    std::vector<std::string> logged(const std::string& category) const {
-        std::vector<std::string> messages;
-        for (const auto& entry : log_.entries()) {
-            if (entry.category == category) messages.push_back(entry.redacted());
-        }
-        return messages;
-    }
+    std::vector<std::string> logged(const std::string& category) const { return test::loggedIn(log_, category); }
 
-    test::ScopedEnvironment cacheHome_{"XDG_CACHE_HOME", (home_ / "cache").string()};
+    test::ModelCacheFolders cache_{home_.path()};
     std::shared_ptr<FakeRecognizer> recognizer_ = std::make_shared<FakeRecognizer>();
     platform::vision::ScopedDefaultRecognizer installedRecognizer_{recognizer_};
     platform::LogCapture log_;
@@ -289,10 +280,19 @@ TEST_F(WarmUp, ACacheGoneWithItsCopyIsRewarmedAtMostOnceAnHour) {
     EXPECT_EQ(sources().size(), 3U);
 }
 
+// A recognizer that keeps no compiled cache (Tesseract, so every Linux desktop) leaves it
+// missing right after each warm-up. Filled and vanished later, by whatever wrote it, it must
+// not start a re-warm every hour that can never fill it.
 TEST_F(WarmUp, ACacheMissingRightAfterAWarmUpIsNeverRewarmed) {
     recognizer_->setFallbackOutcome(FakeRecognizer::observations({"text"}));
     ASSERT_TRUE(warmUp());
+    ASSERT_FALSE(fs::exists(cacheBuild()));
     startCacheMonitoring();
+
+    addEntry(cacheBuild(), "bundle/a");
+    advance(300);  // the check finds the cache filled
+    ASSERT_TRUE(fs::exists(cacheBuild() / "bundle/a"));
+    systemDeletesCacheAndCopy();
     advance(300);
     advance(3600);
     EXPECT_EQ(sources(), std::vector<std::string>{"startup warm-up"});

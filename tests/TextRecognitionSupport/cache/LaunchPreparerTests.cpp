@@ -151,6 +151,7 @@ TEST_P(LaunchWithRequest, DecidesTheStartUp) {
     EXPECT_EQ(preparation.kind, row.expected) << preparation;
     EXPECT_EQ(codeOf(preparation), row.code) << preparation;
     if (row.code != 0) {
+        ASSERT_TRUE(preparation.error) << preparation;
         EXPECT_EQ(preparation.error->domain(), kCacheResetDomain);
     }
     EXPECT_EQ(fs::exists(requestFile), row.requestStays);

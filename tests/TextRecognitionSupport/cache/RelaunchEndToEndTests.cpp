@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -95,6 +97,62 @@ protected:
         }
     }
 
+    // Starts the stand-in at `program` with `mode`; the future gets its exit status.
+    static std::future<int> launch(const fs::path& program, const std::string& mode) {
+        auto exit = std::make_shared<std::promise<int>>();
+        platform::PosixProcessLauncher().launch(program, {mode}, [exit](int status) { exit->set_value(status); });
+        return exit->get_future();
+    }
+
+    // Whether some instance reported `event` within the patience.
+    bool waitForEvent(const std::string& event) const {
+        const auto deadline = std::chrono::steady_clock::now() + test::kChildPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& [pid, list] : eventsIn(test::readFile(reportFile))) {
+                if (std::find(list.begin(), list.end(), event) != list.end()) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // The first instance, started with one argument, relaunched and quit cleanly; the new
+    // instance, in a session of its own and with no arguments, waited for it, then emptied
+    // the cache, removed the copy and the request, and quit.
+    void expectRelaunchWithReset(std::future<int>& firstExit) const {
+        ASSERT_EQ(firstExit.wait_for(test::kChildPatience), std::future_status::ready);
+        EXPECT_EQ(firstExit.get(), 0) << test::readFile(reportFile);
+
+        const Events events = waitForRelaunchedInstance();
+        ASSERT_EQ(events.size(), 2U) << test::readFile(reportFile);
+        const pid_t first = instance(events, false);
+        const pid_t second = instance(events, true);
+        ASSERT_NE(first, 0) << test::readFile(reportFile);
+        ASSERT_NE(second, 0) << test::readFile(reportFile);
+
+        const std::string firstSession = "sid=" + std::to_string(::getsid(0));
+        const std::string secondSession = "sid=" + std::to_string(second);
+        EXPECT_EQ(events.at(first), (std::vector<std::string>{
+                                        "started relaunched=0 marker=(unset) arguments=1 " + firstSession,
+                                        "prepared ready",
+                                        "about to quit",
+                                    }));
+        EXPECT_EQ(events.at(second), (std::vector<std::string>{
+                                         "started relaunched=1 marker=(unset) arguments=0 " + secondSession,
+                                         "prepared ready",
+                                         "about to quit",
+                                     }));
+        const auto secondExit = reapOrphan(second);
+        if (secondExit) {
+            EXPECT_EQ(*secondExit, 0);
+        }
+
+        EXPECT_FALSE(fs::exists(requestFile));
+        ASSERT_TRUE(fs::is_directory(cacheFolder));
+        EXPECT_TRUE(test::namesIn(cacheFolder).empty());
+        EXPECT_FALSE(fs::exists(copyFolder));
+    }
+
     // The instance that started as relaunched (or not).
     static pid_t instance(const Events& events, bool relaunched) {
         const std::string start = std::string("started relaunched=") + (relaunched ? "1" : "0");
@@ -118,41 +176,24 @@ protected:
 
 TEST_F(RelaunchEndToEnd, TheNewInstanceOfTheSameExecutableResetsTheCacheOnceTheOldOneQuitCleanly) {
     const ScopedSubreaper subreaper;
-    std::promise<int> firstExit;
-    platform::PosixProcessLauncher().launch(CORVANE_TEST_RELAUNCHING_APPLICATION, {"--restart-with-cache-reset"},
-                                            [&firstExit](int status) { firstExit.set_value(status); });
-    auto exitStatus = firstExit.get_future();
-    ASSERT_EQ(exitStatus.wait_for(test::kChildPatience), std::future_status::ready);
-    EXPECT_EQ(exitStatus.get(), 0) << test::readFile(reportFile);
+    auto firstExit = launch(CORVANE_TEST_RELAUNCHING_APPLICATION, "--restart-with-cache-reset");
+    expectRelaunchWithReset(firstExit);
+}
 
-    const Events events = waitForRelaunchedInstance();
-    ASSERT_EQ(events.size(), 2U) << test::readFile(reportFile);
-    const pid_t first = instance(events, false);
-    const pid_t second = instance(events, true);
-    ASSERT_NE(first, 0) << test::readFile(reportFile);
-    ASSERT_NE(second, 0) << test::readFile(reportFile);
+// A package upgrade renames the new executable over the one that runs: the kernel then names
+// the running file "<path> (deleted)", and the relaunch has to start what is installed now.
+TEST_F(RelaunchEndToEnd, AfterAnUpgradeReplacedTheRunningExecutableTheRelaunchStartsTheNewOne) {
+    const ScopedSubreaper subreaper;
+    const fs::path installed = home / "bin" / "corvane";
+    fs::create_directories(installed.parent_path());
+    fs::copy_file(CORVANE_TEST_RELAUNCHING_APPLICATION, installed);
+    auto firstExit = launch(installed, "--restart-with-cache-reset-once-replaced");
+    ASSERT_TRUE(waitForEvent("prepared ready")) << test::readFile(reportFile);
 
-    const std::string firstSession = "sid=" + std::to_string(::getsid(0));
-    const std::string secondSession = "sid=" + std::to_string(second);
-    EXPECT_EQ(events.at(first), (std::vector<std::string>{
-                                 "started relaunched=0 marker=(unset) arguments=1 " + firstSession,
-                                 "prepared ready",
-                                 "about to quit",
-                             }));
-    EXPECT_EQ(events.at(second), (std::vector<std::string>{
-                                  "started relaunched=1 marker=(unset) arguments=0 " + secondSession,
-                                  "prepared ready",
-                                  "about to quit",
-                              }));
-    const auto secondExit = reapOrphan(second);
-    if (secondExit) {
-        EXPECT_EQ(*secondExit, 0);
-    }
-
-    EXPECT_FALSE(fs::exists(requestFile));
-    ASSERT_TRUE(fs::is_directory(cacheFolder));
-    EXPECT_TRUE(test::namesIn(cacheFolder).empty());
-    EXPECT_FALSE(fs::exists(copyFolder));
+    const fs::path upgrade = home / "bin" / ".corvane.upgrade";
+    fs::copy_file(CORVANE_TEST_RELAUNCHING_APPLICATION, upgrade);
+    fs::rename(upgrade, installed);
+    expectRelaunchWithReset(firstExit);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Plays Corvane's start-up and its relaunch with a cache reset, with nothing else of the
 // application: it takes the relaunch marker, quits on SIGTERM, registers its instance and
 // runs the launch preparation; with --restart-with-cache-reset it then relaunches itself
-// with a cache reset, and otherwise quits. Each instance appends "<pid> <event>" lines to
-// the file named by CORVANE_TEST_APP_REPORT. It gives up after two minutes with exit code 4.
+// with a cache reset, with --restart-with-cache-reset-once-replaced it does so once another
+// file has taken the place of its executable (an upgrade while it runs), and otherwise it
+// quits. Each instance appends "<pid> <event>" lines to the file named by
+// CORVANE_TEST_APP_REPORT. It gives up after two minutes with exit code 4.
 #include "TextRecognitionSupport/cache/ApplicationRestart.h"
 #include "platform/desktop/QtApplicationQuit.h"
 #include "platform/desktop/QtMainExecutor.h"
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -48,15 +51,34 @@ std::string startLine(bool relaunched, int argc) {
     return line.str();
 }
 
-void prepared(const LaunchPreparation& preparation, bool restartWanted) {
-    std::ostringstream line;
-    line << "prepared " << preparation;
-    report(line.str());
-    if (!restartWanted || preparation.kind != LaunchPreparation::Kind::ready) return QCoreApplication::quit();
+void restart() {
     corvane::ApplicationRestart::restart(true, [](const platform::ErrorPtr& error) {
         report("restart failed " + error->domain() + " " + std::to_string(error->code()));
         QCoreApplication::exit(1);
     });
+}
+
+// Whether the file at `path` is no longer the one this process runs (or is gone).
+bool isReplaced(const std::string& path) {
+    struct stat running {};
+    struct stat installed {};
+    if (::stat("/proc/self/exe", &running) != 0 || ::stat(path.c_str(), &installed) != 0) return false;
+    return running.st_dev != installed.st_dev || running.st_ino != installed.st_ino;
+}
+
+void restartOnceReplaced(const std::string& path) {
+    if (isReplaced(path)) return restart();
+    QTimer::singleShot(std::chrono::milliseconds(10), [path] { restartOnceReplaced(path); });
+}
+
+void prepared(const LaunchPreparation& preparation, const std::string& mode, const std::string& path) {
+    std::ostringstream line;
+    line << "prepared " << preparation;
+    report(line.str());
+    if (preparation.kind != LaunchPreparation::Kind::ready) return QCoreApplication::quit();
+    if (mode == "--restart-with-cache-reset") return restart();
+    if (mode == "--restart-with-cache-reset-once-replaced") return restartOnceReplaced(path);
+    QCoreApplication::quit();
 }
 
 }  // namespace
@@ -71,10 +93,11 @@ int main(int argc, char** argv) {
     const auto registration = corvane::ApplicationRestart::registerRunningInstance();
     report(startLine(relaunched, argc));
 
-    const bool restartWanted = argc > 1 && std::string(argv[1]) == "--restart-with-cache-reset";
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const std::string path = argv[0];
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { report("about to quit"); });
     corvane::ApplicationRestart::prepareLaunch(
-        [restartWanted](const LaunchPreparation& preparation) { prepared(preparation, restartWanted); });
+        [mode, path](const LaunchPreparation& preparation) { prepared(preparation, mode, path); });
     QTimer::singleShot(std::chrono::minutes(2), &application, [] { QCoreApplication::exit(4); });
     return application.exec();
 }
