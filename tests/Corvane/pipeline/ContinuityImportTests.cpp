@@ -163,6 +163,13 @@ TEST_F(Import, CodesWithoutTextSendTheImageToTheTextReading) {
     EXPECT_EQ(clipboard(), QStringLiteral("Text beside a code of bytes"));
 }
 
+TEST_F(Import, ACodeOfOnlyBlanksSendsTheImageToTheTextReading) {
+    recognizer_->enqueueLines({"Text beside a code of spaces"});
+    ASSERT_TRUE(imported(file("spaces.png", test::codePicture({{ZXing::BarcodeFormat::QRCode, " \r\n "}}))));
+    EXPECT_EQ(clipboard(), QStringLiteral("Text beside a code of spaces"));
+    EXPECT_EQ(recognizer_->callCount(), 1U);
+}
+
 TEST_F(Import, AFailedCodeSearchSaysSoAndTheImageIsStillReadForText) {
     const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
     const platform::vision::ScopedDefaultBarcodeDetector installed(detector);

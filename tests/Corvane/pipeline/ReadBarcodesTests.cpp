@@ -116,6 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {"readable"},
                      "Copied to Clipboard",
+                     nullptr},
+        DeliveryCase{"ACodeOfOnlyBlanksCountsAsNone",
+                     {{BarcodeFormat::QRCode, "      "}},
+                     {},
+                     {},
+                     "No QR/Bar Code Detected",
+                     "No QR or Bar Code Detected"},
+        DeliveryCase{"ACodeOfBlanksBesideOneWithText",
+                     {{BarcodeFormat::QRCode, " \r\n "}, {BarcodeFormat::QRCode, "  padded  "}},
+                     {},
+                     {"  padded  "},
+                     "Copied to Clipboard",
                      nullptr}),
     test::CaseName());
 
