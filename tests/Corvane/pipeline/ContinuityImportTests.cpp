@@ -188,6 +188,34 @@ TEST_F(Import, AnImageWithNeitherCodesNorTextSaysNoDataDetected) {
     EXPECT_EQ(Keys::textNoDetectedCount().value(), 1) << "an image is not part of the run of empty captures";
 }
 
+// A dash and a space at the end of a line are a hyphenation the layout drops: these lines
+// get past the recognizer's own blank check and are laid out as blanks.
+const std::vector<std::string> kDashLines{" - ", "- "};
+
+TEST_F(Import, AnImageReadAsBlanksSaysNoDataDetected) {
+    Keys::lineSettings().set(true);
+    recognizer_->enqueueLines(kDashLines);
+    ASSERT_TRUE(imported(file("dashes.png", test::plainImage(400, 300, 0xffffff))));
+    EXPECT_EQ(recognizer_->callCount(), 1U);
+    EXPECT_TRUE(clipboardUntouched());
+    EXPECT_EQ(hudLabels(), QStringList{"No Data Detected"});
+}
+
+TEST_F(Import, PdfPagesReadAsBlanksAreLeftOut) {
+    Keys::lineSettings().set(false);
+    recognizer_->setFallbackOutcome(FakeRecognizer::Action([](const FakeRecognizer::Call& call, std::stop_token) {
+        return FakeRecognizer::observations(pageOfWidth(pngWidth(call.imageData)) == 2 ? std::vector<std::string>{"Page two"}
+                                                                                        : kDashLines);
+    }));
+    ASSERT_TRUE(imported(file("three.pdf", pagesOfWidths({100, 200, 300}))));
+    EXPECT_EQ(clipboard(), QStringLiteral("Page two"));
+    closeHUDs();
+
+    ASSERT_TRUE(imported(file("blank.pdf", pagesOfWidths({100, 300}))));
+    EXPECT_EQ(hudLabels(), QStringList{"No Text Detected"});
+    EXPECT_EQ(clipboard(), QStringLiteral("Page two"));
+}
+
 TEST_F(Import, ImportedTextIsSpokenAndConfirmedUnlessConfirmationsAreOff) {
     Keys::textToSpeech().set(true);
     Keys::disableSuccessNotifications().set(true);
