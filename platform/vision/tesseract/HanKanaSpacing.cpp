@@ -33,7 +33,7 @@ std::string withoutSpacesBetweenHanAndKana(std::string_view line) {
         UChar32 c = 0;
         U8_NEXT(bytes, index, length, c);
         if (c < 0) return std::string(line);
-        if (c == U' ') {
+        if (c == ' ') {
             if (spacesFrom < 0) spacesFrom = start;
             continue;
         }
