@@ -21,8 +21,8 @@ std::size_t characterCount(const QString& text) {
     return GraphemeClusters::characterCount(utf8);
 }
 
-// A link found without a scheme, as the text wrote it: a host with a port comes as a
-// reference without scheme ("//example.com:8080").
+// The link as the text wrote it: a host with a port but no scheme comes from the link
+// finder as a reference without scheme ("//example.com:8080").
 QString asWritten(const QUrl& link) {
     auto written = link.toString();
     if (!link.host().isEmpty() && written.startsWith(QStringLiteral("//"))) written.remove(0, 2);
