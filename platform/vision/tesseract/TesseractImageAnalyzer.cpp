@@ -2,6 +2,7 @@
 
 #include "platform/vision/VNError.h"
 #include "platform/vision/tesseract/EnginePool.h"
+#include "platform/vision/tesseract/HanKanaSpacing.h"
 #include "platform/vision/tesseract/TessdataFolder.h"
 #include "platform/vision/tesseract/TesseractReading.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
@@ -31,7 +32,7 @@ std::string transcript(const std::vector<RecognizedTextObservation>& lines) {
     for (const auto& line : lines) {
         if (line.candidates.empty()) continue;
         if (!text.empty()) text += '\n';
-        text += line.candidates.front().string;
+        text += withoutSpacesBetweenHanAndKana(line.candidates.front().string);
     }
     return text;
 }

@@ -43,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"SentenceWithoutLinks", "No links here: 3.14, file.txt, e.g. this, Mr.Smith and v1.2.3", std::nullopt},
         LinkCase{"EmptyText", "", std::nullopt},
         LinkCase{"SchemeAlone", "https:// and mailto:", std::nullopt},
-        LinkCase{"AddressWithoutTopLevelDomain", "root@localhost", std::nullopt}),
+        LinkCase{"AddressWithoutTopLevelDomain", "root@localhost", std::nullopt},
+        LinkCase{"BareDomainWithPort", "Open example.com:8080/admin, then log in",
+                 QStringList{"//example.com:8080/admin"}},
+        LinkCase{"LocalhostWithPort", "Served at localhost:3000/path.", QStringList{"//localhost:3000/path"}},
+        LinkCase{"AddressWithPort", "(router: 192.168.1.10:8080)", QStringList{"//192.168.1.10:8080"}},
+        LinkCase{"LocalhostOrAddressWithoutPort", "localhost, 192.168.1.10 and version 1.2.3.4", std::nullopt},
+        LinkCase{"NotAnAddress", "300.1.1.1:80, 1.2.3.4.5:80 and 1.2.3.4:80x", std::nullopt},
+        LinkCase{"UserAtHostWithPort", "root@localhost:22 and admin@192.168.1.10:8080", std::nullopt}),
     [](const ::testing::TestParamInfo<LinkCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(DetectLinks, ABareDomainBecomesAUrlWithoutScheme) {
@@ -52,6 +59,21 @@ TEST(DetectLinks, ABareDomainBecomesAUrlWithoutScheme) {
     ASSERT_EQ(links->size(), 1);
     EXPECT_TRUE(links->constFirst().scheme().isEmpty());
     EXPECT_EQ(detectLinks(QStringLiteral("https://apple.com"))->constFirst().scheme(), QStringLiteral("https"));
+}
+
+// Written as is, the host of "example.com:8080" would read as a scheme.
+TEST(DetectLinks, ABareAddressWithAPortKeepsHostAndPortWithoutScheme) {
+    for (const auto* text : {"example.com:8080/a", "LOCALHOST:3000/a", "10.0.0.1:8080/a"}) {
+        SCOPED_TRACE(text);
+        const auto links = detectLinks(QString::fromLatin1(text));
+        ASSERT_TRUE(links);
+        ASSERT_EQ(links->size(), 1);
+        const auto& link = links->constFirst();
+        EXPECT_TRUE(link.scheme().isEmpty());
+        EXPECT_FALSE(link.host().isEmpty());
+        EXPECT_GT(link.port(), 0);
+        EXPECT_EQ(link.path(), QStringLiteral("/a"));
+    }
 }
 
 }  // namespace

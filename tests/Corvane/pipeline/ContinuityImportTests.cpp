@@ -163,6 +163,13 @@ TEST_F(Import, CodesWithoutTextSendTheImageToTheTextReading) {
     EXPECT_EQ(clipboard(), QStringLiteral("Text beside a code of bytes"));
 }
 
+TEST_F(Import, ACodeOfOnlyBlanksSendsTheImageToTheTextReading) {
+    recognizer_->enqueueLines({"Text beside a code of spaces"});
+    ASSERT_TRUE(imported(file("spaces.png", test::codePicture({{ZXing::BarcodeFormat::QRCode, " \r\n "}}))));
+    EXPECT_EQ(clipboard(), QStringLiteral("Text beside a code of spaces"));
+    EXPECT_EQ(recognizer_->callCount(), 1U);
+}
+
 TEST_F(Import, AFailedCodeSearchSaysSoAndTheImageIsStillReadForText) {
     const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
     const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
@@ -179,6 +186,34 @@ TEST_F(Import, AnImageWithNeitherCodesNorTextSaysNoDataDetected) {
     EXPECT_TRUE(clipboardUntouched());
     EXPECT_EQ(hudLabels(), QStringList{"No Data Detected"});
     EXPECT_EQ(Keys::textNoDetectedCount().value(), 1) << "an image is not part of the run of empty captures";
+}
+
+// A dash and a space at the end of a line are a hyphenation the layout drops: these lines
+// get past the recognizer's own blank check and are laid out as blanks.
+const std::vector<std::string> kDashLines{" - ", "- "};
+
+TEST_F(Import, AnImageReadAsBlanksSaysNoDataDetected) {
+    Keys::lineSettings().set(true);
+    recognizer_->enqueueLines(kDashLines);
+    ASSERT_TRUE(imported(file("dashes.png", test::plainImage(400, 300, 0xffffff))));
+    EXPECT_EQ(recognizer_->callCount(), 1U);
+    EXPECT_TRUE(clipboardUntouched());
+    EXPECT_EQ(hudLabels(), QStringList{"No Data Detected"});
+}
+
+TEST_F(Import, PdfPagesReadAsBlanksAreLeftOut) {
+    Keys::lineSettings().set(false);
+    recognizer_->setFallbackOutcome(FakeRecognizer::Action([](const FakeRecognizer::Call& call, std::stop_token) {
+        return FakeRecognizer::observations(pageOfWidth(pngWidth(call.imageData)) == 2 ? std::vector<std::string>{"Page two"}
+                                                                                        : kDashLines);
+    }));
+    ASSERT_TRUE(imported(file("three.pdf", pagesOfWidths({100, 200, 300}))));
+    EXPECT_EQ(clipboard(), QStringLiteral("Page two"));
+    closeHUDs();
+
+    ASSERT_TRUE(imported(file("blank.pdf", pagesOfWidths({100, 300}))));
+    EXPECT_EQ(hudLabels(), QStringList{"No Text Detected"});
+    EXPECT_EQ(clipboard(), QStringLiteral("Page two"));
 }
 
 TEST_F(Import, ImportedTextIsSpokenAndConfirmedUnlessConfirmationsAreOff) {

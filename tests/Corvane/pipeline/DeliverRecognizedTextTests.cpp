@@ -77,6 +77,8 @@ const std::string seventy(70, 'x');
 const std::string seventyOne(71, 'x');
 const std::string withSeventy = "https://example.com " + seventy.substr(1);
 const std::string withSeventyOne = "https://example.com " + seventyOne.substr(1);
+const std::string portWithSeventy = "example.com:8080 " + seventy.substr(1);
+const std::string portWithSeventyOne = "example.com:8080 " + seventyOne.substr(1);
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LinkOpening,
@@ -92,7 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"NoLink", "just words on a screen", nullptr},
         LinkCase{"FileLinkNeverOpens", "file:///etc/passwd", nullptr},
         LinkCase{"CustomSchemeNeverOpens", "ssh://example.com", nullptr},
-        LinkCase{"FtpNeverOpens", "ftp://example.com/file", nullptr}),
+        LinkCase{"FtpNeverOpens", "ftp://example.com/file", nullptr},
+        LinkCase{"WwwAddressOpensOverHttps", "www.example.org", "https://www.example.org"},
+        LinkCase{"BareDomainWithPortKeepsItsPort", "example.com:8080", "https://example.com:8080"},
+        LinkCase{"BareDomainWithPortAndPath", "Admin at example.com:8080/admin?tab=1", "https://example.com:8080/admin?tab=1"},
+        LinkCase{"LocalhostWithPortAndPath", "localhost:3000/path", "https://localhost:3000/path"},
+        LinkCase{"AddressWithPort", "192.168.1.10:8080", "https://192.168.1.10:8080"},
+        LinkCase{"PortAndAtSignInPathStayAWebAddress", "example.com:8080/@team", "https://example.com:8080/@team"},
+        LinkCase{"HostWithPortCountsAsWritten", portWithSeventy.c_str(), "https://example.com:8080"},
+        LinkCase{"HostWithPortAndSeventyOneMoreDoesNot", portWithSeventyOne.c_str(), nullptr},
+        LinkCase{"JavascriptNeverOpens", "javascript:alert(1)", nullptr},
+        LinkCase{"JavascriptWithHostAndPortNeverOpens", "javascript://example.com:80/%0Aalert(1)", nullptr},
+        LinkCase{"FileWithHostAndPortNeverOpens", "file://example.com:8080/etc/passwd", nullptr},
+        LinkCase{"UserAtLocalHostWithPortIsNoLink", "root@localhost:22", nullptr},
+        LinkCase{"MailtoLinkWithPortLikeText", "mailto:someone@example.com?subject=a:1", "mailto:someone@example.com?subject=a:1"}),
     test::CaseName());
 
 TEST_F(Delivery, NothingOpensWhileLinkOpeningIsOff) {

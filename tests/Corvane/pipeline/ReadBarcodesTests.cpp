@@ -116,6 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {"readable"},
                      "Copied to Clipboard",
+                     nullptr},
+        DeliveryCase{"ACodeOfOnlyBlanksCountsAsNone",
+                     {{BarcodeFormat::QRCode, "      "}},
+                     {},
+                     {},
+                     "No QR/Bar Code Detected",
+                     "No QR or Bar Code Detected"},
+        DeliveryCase{"ACodeOfBlanksBesideOneWithText",
+                     {{BarcodeFormat::QRCode, " \r\n "}, {BarcodeFormat::QRCode, "  padded  "}},
+                     {},
+                     {"  padded  "},
+                     "Copied to Clipboard",
                      nullptr}),
     test::CaseName());
 
@@ -204,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr},
                       LinkCase{"FileLinkNeverOpens", "file:///etc/passwd", nullptr},
                       LinkCase{"ProgramSchemeNeverOpens", "ssh://attacker.example.org", nullptr},
-                      LinkCase{"SmsSchemeNeverOpens", "sms:+15551234567", nullptr}),
+                      LinkCase{"SmsSchemeNeverOpens", "sms:+15551234567", nullptr},
+                      LinkCase{"BareDomainWithPortKeepsItsPort", "example.org:8443/menu", "https://example.org:8443/menu"},
+                      LinkCase{"AddressWithPort", "192.168.1.10:8080", "https://192.168.1.10:8080"},
+                      LinkCase{"LocalhostWithPort", "localhost:3000/path", "https://localhost:3000/path"}),
     test::CaseName());
 
 TEST_F(BarcodeCapture, NothingOpensWhileLinkOpeningIsOff) {

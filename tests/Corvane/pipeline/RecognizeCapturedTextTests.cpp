@@ -1,6 +1,7 @@
 #include "Corvane/pipeline/CaptureLineBreaksOverride.h"
 #include "Corvane/pipeline/RecognizeCapturedText.h"
 #include "Corvane/pipeline/RecognizeUserImage.h"
+#include "Corvane/pipeline/SettingsKeys.h"
 #include "Corvane/pipeline/WarmUpState.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/foundation/CapabilityProfile.h"
@@ -101,12 +102,42 @@ TEST_F(CaptureReading, NoLinesSayNoTextAndStillKeepTheRecord) {
     EXPECT_EQ(lastDiagnostics()->outcome, "no text");
 }
 
-TEST_F(CaptureReading, BlanksAreNoTextRatherThanAClipboardOfSpaces) {
-    recognizer_->enqueueLines({"   ", " \t "});
+struct BlankCase {
+    const char* name;
+    const char* language;  // "ja-JP": the analyzer's transcript; else the recognizer's lines
+    std::vector<std::string> read;
+    bool keepLineBreaks;
+};
+
+class BlankReading : public CaptureReading, public ::testing::WithParamInterface<BlankCase> {};
+
+TEST_P(BlankReading, IsNoTextRatherThanAClipboardOfSpaces) {
+    settings_->set("RecognitionLanguage", std::string(GetParam().language));
+    settings_->set("LineSettings", GetParam().keepLineBreaks);
+    if (GetParam().language == std::string("ja-JP")) {
+        analyzer_->enqueue(GetParam().read.front());
+    } else {
+        recognizer_->enqueueLines(GetParam().read);
+    }
     ASSERT_TRUE(read());
     EXPECT_FALSE(clipboard());
     EXPECT_EQ(hudLabels(), QStringList{"No Text Detected"});
+    EXPECT_EQ(SettingsKeys::textNoDetectedCount().value(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, BlankReading,
+    ::testing::Values(
+        // Lines of blanks never get past the recognizer's lines.
+        BlankCase{"BlankLines", "en-US", {"   ", " \t "}, true},
+        // A dash and a space at the end of a line are a hyphenation the layout drops, so
+        // these lines are laid out as blanks.
+        BlankCase{"DashLinesLaidOutAsBlanks", "en-US", {" - ", "- "}, true},
+        BlankCase{"DashLinesJoinedAsBlanks", "en-US", {" - ", "- "}, false},
+        BlankCase{"AnalyzerSpaces", "ja-JP", {" \u3000 "}, true},
+        BlankCase{"AnalyzerBlankLinesKept", "ja-JP", {" \n\t\n "}, true},
+        BlankCase{"AnalyzerBlankLinesJoined", "ja-JP", {"\n \n"}, false}),
+    test::CaseName());
 
 TEST_F(CaptureReading, AnUnreadableFileEndsInTheFailureAndNothingElse) {
     ASSERT_TRUE(read(home_ / "missing.png"));

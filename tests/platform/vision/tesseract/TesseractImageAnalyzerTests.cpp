@@ -5,6 +5,7 @@
 #include "platform/vision/tesseract/TessdataFolder.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
+#include "tests/support/CaseName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,19 +17,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Tesseract's Chinese model puts spaces between some characters; a reader does not see them.
-std::string withoutSpaces(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
-
 TEST(TesseractImageAnalyzer, ReadsAChineseLineWithEnglishInIt) {
     auto pool = makeEnginePool();
     TesseractImageAnalyzer analyzer(pool);
     const auto image = samples::screenText({"欢迎使用文字识别", "设置已保存 Corvane 2.0"}, 20, false,
                                            corvane::test::wenQuanYiMicroHei());
-    EXPECT_EQ(withoutSpaces(analyzer.analyze(image.png, {"zh-Hans", "en-US"}, {})),
-              "欢迎使用文字识别\n设置已保存Corvane2.0");
+    EXPECT_EQ(analyzer.analyze(image.png, {"zh-Hans", "en-US"}, {}), "欢迎使用文字识别\n设置已保存 Corvane 2.0");
     EXPECT_EQ(pool->loadCount(), 1U);
     EXPECT_EQ(analyzer.analyze(corvane::test::plainImage(200, 50, 0xffffff), {"zh-Hans"}, {}), "");
 
@@ -36,6 +30,32 @@ TEST(TesseractImageAnalyzer, ReadsAChineseLineWithEnglishInIt) {
     stop.request_stop();
     EXPECT_THROW(analyzer.analyze(image.png, {"zh-Hans"}, stop.get_token()), CancellationError);
 }
+
+struct WritingCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string locale;
+};
+
+// The engine reads each Chinese or Japanese character as a word and joins words with
+// spaces; the lines come back as they are written, Korean with its spaces between words.
+class EastAsianLines : public ::testing::TestWithParam<WritingCase> {};
+
+TEST_P(EastAsianLines, ComeBackAsWritten) {
+    TesseractImageAnalyzer analyzer;
+    const auto image = samples::screenText(GetParam().lines, 20, false, corvane::test::wenQuanYiMicroHei());
+    std::string written;
+    for (const auto& line : GetParam().lines) written += (written.empty() ? "" : "\n") + line;
+    EXPECT_EQ(analyzer.analyze(image.png, {GetParam().locale}, {}), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writings, EastAsianLines,
+    ::testing::Values(WritingCase{"Japanese", {"日本語のテキストです", "設定を保存しました"}, "ja-JP"},
+                      WritingCase{"SimplifiedChinese", {"简体中文的文字", "设置已保存"}, "zh-Hans"},
+                      WritingCase{"TraditionalChinese", {"繁體中文的文字", "設定已儲存"}, "zh-Hant"},
+                      WritingCase{"Korean", {"새 문서 만들기", "파일 열기"}, "ko-KR"}),
+    corvane::test::CaseName());
 
 TEST(TesseractImageAnalyzer, OffersEnglishChineseJapaneseAndKoreanWhenInstalled) {
     const TesseractImageAnalyzer analyzer;
