@@ -8,6 +8,7 @@
 #include "Corvane/pipeline/RecognizeUserImage.h"
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "Corvane/pipeline/ShowHUD.h"
+#include "Corvane/pipeline/UnexpectedWorkerError.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "TextRecognitionSupport/recovery/RecognitionActivity.h"
 #include "platform/foundation/CancellationError.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/MainThreadCall.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
+#include "platform/vision/VNError.h"
 
 #include <QStringList>
 
@@ -114,14 +116,27 @@ void ContinuityReceiver::runImport(std::function<void(const std::stop_token&)> w
                 work(stopToken);
             } catch (const platform::Error&) {
                 // Only a cancellation gets here, and a cancelled import says nothing.
+            } catch (...) {
+                logUnexpectedWorkerError("An import");
+                platform::mainExecutor().post([] {
+                    CaptureActivity::shared().hideProgress();
+                    showFailed();
+                });
             }
             platform::mainExecutor().post([id] { CaptureActivity::shared().finish(id); });
         });
 }
 
 void ContinuityReceiver::handle(const Data& image, const std::stop_token& stopToken) {
-    if (detectBarcodes(image)) {
+    const auto search = searchCodes(image, stopToken);
+    if (search == CodeSearch::found) {
         platform::onMainThread([this] { deliverCodes(); }, stopToken);
+        return;
+    }
+    // The text reading decodes the image with the same decoders: an image they refused is
+    // not decoded a second time, however long the first took. "Failed" has been shown.
+    if (search == CodeSearch::undecodable) {
+        platform::onMainThread([] { CaptureActivity::shared().hideProgress(); }, stopToken);
         return;
     }
     auto reading = readText(image, stopToken);
@@ -159,14 +174,23 @@ void ContinuityReceiver::handlePages(const Data& pdf, const std::stop_token& sto
     platform::onMainThread([texts] { deliverPageTexts(texts); }, stopToken);
 }
 
-bool ContinuityReceiver::detectBarcodes(const Data& image) {
+bool ContinuityReceiver::detectBarcodes(const Data& image, const std::stop_token& stopToken) {
+    return searchCodes(image, stopToken) == CodeSearch::found;
+}
+
+ContinuityReceiver::CodeSearch ContinuityReceiver::searchCodes(const Data& image, const std::stop_token& stopToken) {
     try {
-        const auto observations = platform::vision::defaultBarcodeDetector()->detectBarcodes(image);
+        const auto observations = platform::vision::defaultBarcodeDetector()->detectBarcodes(image, stopToken);
         recognizedText = barcodePayloadText(observations).value_or(QString());
-    } catch (const platform::Error&) {
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const platform::Error& error) {
         showFailed();
+        if (error.domain() == platform::VNErrorDomain && error.code() == platform::vision::VNErrorInvalidImage) {
+            return CodeSearch::undecodable;
+        }
     }
-    return recognizedText && !recognizedText->isEmpty();
+    return recognizedText && !recognizedText->isEmpty() ? CodeSearch::found : CodeSearch::none;
 }
 
 }  // namespace corvane::pipeline

@@ -30,7 +30,8 @@ public:
     void importPages(Data pdf);
 
     // The work of an image import, on its worker: the codes delivered, else the text
-    // delivered, "No Data Detected", or the failure alert. Hops to the main thread for each.
+    // delivered, "No Data Detected", or the failure alert; an image the code search could
+    // not decode ends in its "Failed" alone. Hops to the main thread for each.
     void handle(const Data& image, const std::stop_token& stopToken);
 
     // The work of a PDF import, on its worker: the pages read in order, the first failure
@@ -39,8 +40,9 @@ public:
     void handlePages(const Data& pdf, const std::stop_token& stopToken);
 
     // Searches the image for codes and keeps their payloads in recognizedText; true when it
-    // holds text. A failed search shows "Failed" and returns false. Any thread.
-    bool detectBarcodes(const Data& image);
+    // holds text. A failed search shows "Failed" and returns false; a stopped one throws
+    // platform::CancellationError. Any thread.
+    bool detectBarcodes(const Data& image, const std::stop_token& stopToken);
 
     // The payloads found by the last code search, cleared once they were delivered. Written
     // by the search on the import's worker and read on the main thread by the same import;
@@ -48,6 +50,11 @@ public:
     std::optional<QString> recognizedText;
 
 private:
+    // How a code search ended: codes with text, none, or the image refused by the decoders
+    // (which the text reading shares).
+    enum class CodeSearch { found, none, undecodable };
+
+    CodeSearch searchCodes(const Data& image, const std::stop_token& stopToken);
     void runImport(std::function<void(const std::stop_token&)> work);
     void deliverCodes();
 };

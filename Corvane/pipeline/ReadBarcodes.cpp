@@ -6,10 +6,12 @@
 #include "Corvane/pipeline/OpenFirstLink.h"
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "Corvane/pipeline/ShowHUD.h"
+#include "Corvane/pipeline/UnexpectedWorkerError.h"
 #include "Corvane/pipeline/VoiceOverAnnouncer.h"
 #include "Corvane/pipeline/VoiceOverStatus.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/SystemSounds.h"
+#include "platform/foundation/CancellationError.h"
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/MainThreadCall.h"
 #include "platform/foundation/WorkerPool.h"
@@ -25,10 +27,11 @@ using Observations = std::vector<platform::vision::BarcodeObservation>;
 
 // The codes in the capture file, or the error that kept them from being read. The capture
 // file is our own screenshot tool's, so its size is not limited here.
-std::variant<Observations, platform::ErrorPtr> detectInFile(const std::filesystem::path& captureFile) {
+std::variant<Observations, platform::ErrorPtr> detectInFile(const std::filesystem::path& captureFile,
+                                                            const std::stop_token& stopToken) {
     try {
         const auto data = helpers::readRegularFile(captureFile, std::numeric_limits<std::size_t>::max());
-        return platform::vision::defaultBarcodeDetector()->detectBarcodes(data);
+        return platform::vision::defaultBarcodeDetector()->detectBarcodes(data, stopToken);
     } catch (const platform::Error&) {
         return platform::currentError();
     }
@@ -36,6 +39,8 @@ std::variant<Observations, platform::ErrorPtr> detectInFile(const std::filesyste
 
 void deliverOnMain(std::variant<Observations, platform::ErrorPtr> outcome, const std::stop_token& stopToken) {
     if (auto* error = std::get_if<platform::ErrorPtr>(&outcome)) {
+        // A cancelled capture says nothing.
+        if (dynamic_cast<const platform::CancellationError*>(error->get()) != nullptr) return;
         platform::onMainThread([error = std::move(*error)] { reportBarcodeFailure(*error); }, stopToken);
         return;
     }
@@ -55,9 +60,12 @@ void readBarcodes(const std::filesystem::path& captureFile, std::function<void()
     platform::WorkerPool::shared(platform::PriorityClass::userInitiated)
         .submit([captureFile, done = std::move(done)](std::stop_token stopToken) {
             try {
-                deliverOnMain(detectInFile(captureFile), stopToken);
+                deliverOnMain(detectInFile(captureFile, stopToken), stopToken);
             } catch (const platform::Error&) {
                 // Only a cancellation gets here, and a cancelled capture says nothing.
+            } catch (...) {
+                platform::mainExecutor().post(
+                    [error = logUnexpectedWorkerError("A code capture")] { reportBarcodeFailure(*error); });
             }
             platform::mainExecutor().post(done);
         });

@@ -7,6 +7,7 @@
 #include "Corvane/pipeline/PresentRecognitionFailure.h"
 #include "Corvane/pipeline/RecognizeUserImage.h"
 #include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/UnexpectedWorkerError.h"
 #include "Corvane/pipeline/WarmUp.h"
 #include "Corvane/pipeline/WarmUpState.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
@@ -150,6 +151,10 @@ void recognizeCapturedText(const std::filesystem::path& captureFile, std::functi
                                          [&] { recognizeScreenshotFile(captureFile, stopToken); });
             } catch (const platform::Error&) {
                 // Only a cancellation gets here, and a cancelled capture says nothing.
+            } catch (...) {
+                platform::mainExecutor().post([error = logUnexpectedWorkerError("A text capture")] {
+                    TextRecognition::presentRecognitionFailure(*error);
+                });
             }
             platform::mainExecutor().post(done);
         });

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,14 @@ public:
 
     // The codes in encoded image data, in the order found (none: an empty list). Throws
     // platform::Error values in the Foundation form (VNErrorInvalidImage for data that is
-    // no image).
-    virtual std::vector<BarcodeObservation> detectBarcodes(std::span<const std::uint8_t> imageData) = 0;
+    // no image), and platform::CancellationError when `stopToken` is stopped while it works.
+    virtual std::vector<BarcodeObservation> detectBarcodes(std::span<const std::uint8_t> imageData,
+                                                           std::stop_token stopToken) = 0;
+
+    // The same, for a search nobody stops.
+    std::vector<BarcodeObservation> detectBarcodes(std::span<const std::uint8_t> imageData) {
+        return detectBarcodes(imageData, {});
+    }
 };
 
 }  // namespace platform::vision

@@ -10,7 +10,8 @@ namespace {
 
 class UnavailableBarcodeDetector final : public BarcodeDetector {
 public:
-    std::vector<BarcodeObservation> detectBarcodes(std::span<const std::uint8_t>) override {
+    using BarcodeDetector::detectBarcodes;
+    std::vector<BarcodeObservation> detectBarcodes(std::span<const std::uint8_t>, std::stop_token) override {
         throwVNError(VNErrorUnsupportedRequest, "No bar-code detector is installed");
     }
 };

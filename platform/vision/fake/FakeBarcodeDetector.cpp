@@ -17,7 +17,8 @@ std::size_t FakeBarcodeDetector::callCount() const {
     return calls_.size();
 }
 
-std::vector<BarcodeObservation> FakeBarcodeDetector::detectBarcodes(std::span<const std::uint8_t> imageData) {
+std::vector<BarcodeObservation> FakeBarcodeDetector::detectBarcodes(std::span<const std::uint8_t> imageData,
+                                                                    std::stop_token stopToken) {
     Outcome outcome = std::vector<BarcodeObservation>{};
     {
         std::lock_guard lock(mutex_);
@@ -28,6 +29,7 @@ std::vector<BarcodeObservation> FakeBarcodeDetector::detectBarcodes(std::span<co
         }
     }
     if (const auto* error = std::get_if<ErrorPtr>(&outcome)) (*error)->raise();
+    if (const auto* action = std::get_if<Action>(&outcome)) return (*action)(std::move(stopToken));
     return std::get<std::vector<BarcodeObservation>>(outcome);
 }
 

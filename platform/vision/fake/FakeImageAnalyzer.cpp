@@ -42,6 +42,7 @@ std::string FakeImageAnalyzer::analyze(std::span<const std::uint8_t>, const std:
         }
     }
     if (const auto* error = std::get_if<ErrorPtr>(&outcome)) (*error)->raise();
+    if (const auto* action = std::get_if<Action>(&outcome)) return (*action)(std::move(stopToken));
     return std::get<std::string>(outcome);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -12,11 +13,14 @@
 
 namespace platform::vision {
 
-// An image analyzer for tests: each analysis takes the next scripted transcript or error
-// (an empty transcript once the script has run out) and records the locales it was given.
+// An image analyzer for tests: each analysis takes the next scripted transcript, error or
+// action (an empty transcript once the script has run out) and records the locales it was
+// given.
 class FakeImageAnalyzer final : public ImageAnalyzer {
 public:
-    using Outcome = std::variant<std::string, ErrorPtr>;
+    // Runs in place of the analysis: returns a transcript or throws whatever it likes.
+    using Action = std::function<std::string(std::stop_token stopToken)>;
+    using Outcome = std::variant<std::string, ErrorPtr, Action>;
 
     void enqueue(Outcome outcome);
     void setSupportedLanguages(std::vector<std::string> languages);

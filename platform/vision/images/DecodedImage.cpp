@@ -3,6 +3,7 @@
 #include "platform/vision/ImageProperties.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecoderLog.h"
+#include "platform/vision/images/JpegImage.h"
 #include "platform/vision/images/PngImage.h"
 
 #include <string>
@@ -29,8 +30,10 @@ void requireAcceptedSize(std::int64_t width, std::int64_t height) {
 PixPtr decodeImage(std::span<const std::uint8_t> data) {
     routeLeptonicaMessagesToLog();
     if (data.empty()) throwVNError(VNErrorInvalidImage, "The image data is empty");
-    if (const auto declared = imagePixelSize(data)) requireAcceptedSize(declared->width, declared->height);
+    // Our own decoders check the size from the header before they decode anything.
     if (isPng(data)) return decodePng(data);
+    if (isJpeg(data)) return decodeJpeg(data);
+    if (const auto declared = imagePixelSize(data)) requireAcceptedSize(declared->width, declared->height);
     PixPtr image(pixReadMem(data.data(), data.size()));
     if (!image) throwVNError(VNErrorInvalidImage, "The data is not an image that can be decoded");
     requireAcceptedSize(pixGetWidth(image.get()), pixGetHeight(image.get()));

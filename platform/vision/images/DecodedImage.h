@@ -18,9 +18,10 @@ void requireAcceptedSize(std::int64_t width, std::int64_t height);
 
 // Decodes the first image of encoded image data (PNG, JPEG, TIFF, BMP, GIF, WebP...)
 // from memory. The size is checked from the header before the pixels are decoded, so an
-// image that claims a huge size costs nothing. Throws, in the Foundation form:
-// VNErrorInvalidImage for data that is no image the decoders know, damaged data, or a
-// size outside the limits.
+// image that claims a huge size costs nothing, and the work of a JPEG is bounded (see
+// JpegImage.h). Throws, in the Foundation form:
+// VNErrorInvalidImage for data that is no image the decoders know, damaged data, a size
+// outside the limits or a JPEG that takes too much work.
 PixPtr decodeImage(std::span<const std::uint8_t> data);
 
 // The image as 8-bit grey (luminance); transparent parts count as white, the way a

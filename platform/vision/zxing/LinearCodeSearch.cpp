@@ -1,5 +1,7 @@
 #include "platform/vision/zxing/LinearCodeSearch.h"
 
+#include "platform/foundation/CancellationError.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -122,11 +124,13 @@ FoundCode* remnantOf(std::vector<FoundCode>& found, const ZXing::Result& result,
 
 }  // namespace
 
-ZXing::Results readLinearCodes(LuminancePlane& plane, const ZXing::DecodeHints& hints) {
+ZXing::Results readLinearCodes(LuminancePlane& plane, const ZXing::DecodeHints& hints,
+                               const std::stop_token& stopToken) {
     auto oneAtATime = hints;
     oneAtATime.setFormats(ZXing::BarcodeFormat::LinearCodes).setMaxNumberOfSymbols(1).setTryDownscale(false);
     std::vector<FoundCode> found;
     for (int search = 0; search < kMostSearches; ++search) {
+        platform::checkCancellation(stopToken);
         const ZXing::ImageView view(plane.rows.data(), plane.width, plane.height, ZXing::ImageFormat::Lum);
         auto results = ZXing::ReadBarcodes(view, oneAtATime);
         if (results.empty() || !results.front().isValid()) break;

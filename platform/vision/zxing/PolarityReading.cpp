@@ -1,5 +1,7 @@
 #include "platform/vision/zxing/PolarityReading.h"
 
+#include "platform/foundation/CancellationError.h"
+
 #include "platform/vision/zxing/LinearCodeSearch.h"
 #include "platform/vision/zxing/LuminancePlane.h"
 
@@ -18,12 +20,13 @@ ZXing::DecodeHints readingHints() {
 
 // Matrix codes all at once (the library compares them by place, safely); linear codes one at
 // a time on a copy of the plane.
-ZXing::Results codesOf(const LuminancePlane& plane) {
+ZXing::Results codesOf(const LuminancePlane& plane, const std::stop_token& stopToken) {
+    platform::checkCancellation(stopToken);
     const ZXing::ImageView view(plane.rows.data(), plane.width, plane.height, ZXing::ImageFormat::Lum);
     auto results = ZXing::ReadBarcodes(view, readingHints().setFormats(ZXing::BarcodeFormat::MatrixCodes));
     std::erase_if(results, [](const ZXing::Result& result) { return !result.isValid(); });
     LuminancePlane painted = plane;
-    for (auto& result : readLinearCodes(painted, readingHints())) results.push_back(std::move(result));
+    for (auto& result : readLinearCodes(painted, readingHints(), stopToken)) results.push_back(std::move(result));
     return results;
 }
 
@@ -36,11 +39,11 @@ bool sameCode(const ZXing::Result& a, const ZXing::Result& b) {
 
 }  // namespace
 
-ZXing::Results readBothPolarities(PIX& grey) {
+ZXing::Results readBothPolarities(PIX& grey, const std::stop_token& stopToken) {
     auto plane = luminancePlane(grey);
-    auto results = codesOf(plane);
+    auto results = codesOf(plane, stopToken);
     invert(plane);
-    for (auto& result : codesOf(plane)) {
+    for (auto& result : codesOf(plane, stopToken)) {
         const auto known = [&](const ZXing::Result& found) { return sameCode(found, result); };
         if (std::none_of(results.begin(), results.end(), known)) results.push_back(std::move(result));
     }

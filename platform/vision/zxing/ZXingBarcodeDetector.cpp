@@ -1,5 +1,6 @@
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 
+#include "platform/foundation/CancellationError.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
 #include "platform/vision/zxing/PolarityReading.h"
@@ -29,25 +30,29 @@ PixPtr halved(PIX& grey) {
 
 // Reads the image at its own size first. Large, blurred codes (a photo, a zoomed-in
 // screenshot) only binarize cleanly when smaller, so when nothing was found, copies halved
-// with area averaging are read in turn until one holds codes.
-ZXing::Results codesAtSomeSize(PixPtr grey) {
-    auto results = readBothPolarities(*grey);
+// with area averaging are read in turn until one holds codes. Each of the library's
+// searches over a large image takes a while, so a stop is heeded before every one.
+ZXing::Results codesAtSomeSize(PixPtr grey, const std::stop_token& stopToken) {
+    auto results = readBothPolarities(*grey, stopToken);
     while (results.empty() && std::min(pixGetWidth(grey.get()), pixGetHeight(grey.get())) >= 2 * kSmallestHalvedSide) {
+        platform::checkCancellation(stopToken);
         grey = halved(*grey);
-        results = readBothPolarities(*grey);
+        results = readBothPolarities(*grey, stopToken);
     }
     return results;
 }
 
 }  // namespace
 
-std::vector<BarcodeObservation> ZXingBarcodeDetector::detectBarcodes(std::span<const std::uint8_t> imageData) {
+std::vector<BarcodeObservation> ZXingBarcodeDetector::detectBarcodes(std::span<const std::uint8_t> imageData,
+                                                                     std::stop_token stopToken) {
+    platform::checkCancellation(stopToken);
     PixPtr image = decodeImage(imageData);
     PixPtr grey = greyImage(*image);
     image.reset();
     try {
         std::vector<BarcodeObservation> observations;
-        for (const auto& result : codesAtSomeSize(std::move(grey))) {
+        for (const auto& result : codesAtSomeSize(std::move(grey), stopToken)) {
             observations.push_back({ZXing::ToString(result.format()), payloadString(result)});
         }
         return observations;

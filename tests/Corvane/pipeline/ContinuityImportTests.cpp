@@ -18,6 +18,8 @@
 #include "tests/Corvane/pipeline/CodePictures.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/Corvane/pipeline/WorkerFaults.h"
+#include "tests/support/JpegFixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -292,12 +294,14 @@ struct DamagedCase {
 };
 
 // Read by the real back end, whose decoder tells a damaged image from an empty one.
-class DamagedFile : public Import, public ::testing::WithParamInterface<DamagedCase> {
+class RealBackEnd : public Import {
 protected:
     platform::vision::ScopedDefaultRecognizer restoreRecognizer_{nullptr};
     platform::vision::ScopedDefaultImageAnalyzer restoreAnalyzer_{nullptr};
     platform::vision::TesseractBackEnd backEnd_ = platform::vision::installTesseractBackEnd();
 };
+
+class DamagedFile : public RealBackEnd, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedFile, EndsInAMessageAndLeavesTheClipboardAlone) {
     const auto path = file("damaged", GetParam().bytes);
@@ -315,14 +319,55 @@ std::vector<std::uint8_t> truncated(std::vector<std::uint8_t> bytes, std::size_t
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFile,
     ::testing::Values(
-        // The code search fails, then the reading does.
+        // The code search cannot decode it, and the reading does not try again.
         DamagedCase{"TruncatedPng", truncated(test::codePicture({{ZXing::BarcodeFormat::QRCode, "cut"}}), 120),
-                    {"Failed", "Failed"}},
+                    {"Failed"}},
         DamagedCase{"PdfHeaderOverGarbage", test::bytesOf("%PDF-1.7\n\x01\x02 nothing of a document follows\n"),
                     {"No Text Detected"}},
         DamagedCase{"NoImageAtAll", test::bytesOf("Just some words in a text file.\n"), {"Failed"}},
         DamagedCase{"EmptyFile", {}, {"Failed"}}),
     test::CaseName());
+
+// A small file of hundreds of empty scans would keep a decoder busy for minutes, once for the
+// code search and once more for the reading: it is refused at the scan past the limit, once.
+TEST_F(RealBackEnd, AJpegOfTooManyScansIsRefusedOnceAndFails) {
+    const platform::LogCapture log;
+    ASSERT_TRUE(imported(file("scans.jpg", test::emptyScansJpeg(1024, 1024, test::kMostEmptyScans))));
+    EXPECT_EQ(hudLabels(), QStringList{"Failed"});
+    EXPECT_TRUE(clipboardUntouched());
+    EXPECT_FALSE(activity().isShowingProgress());
+    int refusals = 0;
+    for (const auto& entry : log.entries()) {
+        if (entry.redacted() == "JPEG data refused at scan 301: more than 300 scans") ++refusals;
+    }
+    EXPECT_EQ(refusals, 1);
+}
+
+// Whatever a step throws, the operation ends as a failure and releases the capture operation,
+// so the next file is read.
+class FaultyStep : public Import, public ::testing::WithParamInterface<test::WorkerFault> {};
+
+TEST_P(FaultyStep, EndsTheImportInFailureAndTheNextOneIsRead) {
+    const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
+    const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
+    detector->enqueue(platform::vision::FakeBarcodeDetector::Action([raise = GetParam().raise](std::stop_token) {
+        raise();
+        return std::vector<platform::vision::BarcodeObservation>{};
+    }));
+    const platform::LogCapture log;
+    ASSERT_TRUE(imported(file("first.png", test::codePicture({}, {"never read"}))));
+    EXPECT_EQ(hudLabels(), QStringList{"Failed"});
+    EXPECT_FALSE(activity().isShowingProgress());
+    EXPECT_EQ(recognizer_->callCount(), 0U);
+    EXPECT_TRUE(test::errorLogged(log, GetParam().logged));
+    closeHUDs();
+
+    detector->enqueue(std::vector<platform::vision::BarcodeObservation>{{"QRCode", std::string("second")}});
+    ASSERT_TRUE(imported(file("second.png", test::codePicture({}))));
+    EXPECT_EQ(clipboard(), QStringLiteral("second"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultyStep, ::testing::ValuesIn(test::workerFaults()), test::CaseName());
 
 TEST_F(Import, AFileOverTheSizeLimitIsRefusedUnread) {
     const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();

@@ -1,10 +1,13 @@
 #include "Corvane/pipeline/ReadBarcodes.h"
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "Corvane/pipeline/VoiceOverStatus.h"
+#include "platform/foundation/CancellationError.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
+#include "platform/vision/fake/FakeBarcodeDetector.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 #include "tests/Corvane/pipeline/CodePictures.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/Corvane/pipeline/WorkerFaults.h"
 #include "tests/support/CaseName.h"
 
 #include <gmock/gmock.h>
@@ -150,6 +153,45 @@ TEST_F(BarcodeCapture, WithoutADetectorInstalledTheCaptureFailsRatherThanFinding
     capture({{BarcodeFormat::QRCode, "anything"}});
     ASSERT_TRUE(read());
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});
+}
+
+// Whatever the search throws, the capture ends in its failure message and is done, so the
+// next capture runs.
+class FaultySearch : public BarcodeCapture, public ::testing::WithParamInterface<test::WorkerFault> {};
+
+TEST_P(FaultySearch, EndsTheCaptureInFailureAndTheNextOneRuns) {
+    const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
+    const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
+    detector->enqueue(platform::vision::FakeBarcodeDetector::Action([raise = GetParam().raise](std::stop_token) {
+        raise();
+        return std::vector<platform::vision::BarcodeObservation>{};
+    }));
+    const platform::LogCapture log;
+    capture({{BarcodeFormat::QRCode, "never read"}});
+    ASSERT_TRUE(read()) << "the capture is done";
+    EXPECT_EQ(hudLabels(), QStringList{"Failed"});
+    EXPECT_EQ(announcements(), QStringList{"Something went Wrong"});
+    EXPECT_EQ(desktop_.pasteboard->string(), QStringLiteral("what was there before"));
+    EXPECT_TRUE(test::errorLogged(log, GetParam().logged));
+
+    detector->enqueue(std::vector<platform::vision::BarcodeObservation>{{"QRCode", std::string("next")}});
+    ASSERT_TRUE(read());
+    EXPECT_EQ(desktop_.pasteboard->string(), QStringLiteral("next"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultySearch, ::testing::ValuesIn(test::workerFaults()), test::CaseName());
+
+// A capture stopped while its codes are searched for (the program quitting) ends at once and
+// says nothing.
+TEST_F(BarcodeCapture, ACaptureStoppedDuringTheSearchEndsSilently) {
+    const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
+    const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
+    detector->enqueue(platform::vision::FakeBarcodeDetector::Action(
+        [](std::stop_token) -> std::vector<platform::vision::BarcodeObservation> { throw platform::CancellationError(); }));
+    capture({{BarcodeFormat::QRCode, "never read"}});
+    ASSERT_TRUE(read());
+    EXPECT_TRUE(hudLabels().isEmpty());
+    EXPECT_TRUE(announcements().isEmpty());
 }
 
 TEST_F(BarcodeCapture, ACodeWithoutTextLeavesTheAdditiveTextAlone) {

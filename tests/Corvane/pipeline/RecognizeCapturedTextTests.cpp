@@ -13,6 +13,7 @@
 #include "tests/Corvane/helpers/PngFixtures.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
 #include "tests/Corvane/pipeline/ModelCacheFolders.h"
+#include "tests/Corvane/pipeline/WorkerFaults.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/screentext/ScreenTextImage.h"
 
@@ -194,6 +195,30 @@ TEST_F(CaptureReading, AnAnalyzerErrorHandsTheCaptureToTheTextRequestsWithoutASe
     EXPECT_GT(recognizer_->callCount(), 0U);
     EXPECT_FALSE(clipboard());
 }
+
+// The analyzer's route lets through only errors of ours; whatever else it throws ends the
+// capture in the failure alert, and the capture is done, so the next one runs.
+class FaultyAnalyzer : public CaptureReading, public ::testing::WithParamInterface<test::WorkerFault> {};
+
+TEST_P(FaultyAnalyzer, EndsTheCaptureInFailureAndTheNextOneRuns) {
+    settings_->set("RecognitionLanguage", std::string("ja-JP"));
+    analyzer_->enqueue(FakeImageAnalyzer::Action([raise = GetParam().raise](std::stop_token) {
+        raise();
+        return std::string();
+    }));
+    const platform::LogCapture log;
+    ASSERT_TRUE(read()) << "the capture is done";
+    EXPECT_FALSE(clipboard());
+    ASSERT_EQ(desktop_.alerts->shown.size(), 1U);
+    EXPECT_EQ(desktop_.alerts->shown[0].messageText, QStringLiteral("Text Recognition Failed"));
+    EXPECT_TRUE(test::errorLogged(log, GetParam().logged));
+
+    analyzer_->enqueue(std::string("次の行"));
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral("次の行"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultyAnalyzer, ::testing::ValuesIn(test::workerFaults()), test::CaseName());
 
 TEST_F(CaptureReading, JapaneseOnSystem13GoesToTheTextRequests) {
     const platform::ScopedCapabilityProfile system13(platform::CapabilityProfile{13});

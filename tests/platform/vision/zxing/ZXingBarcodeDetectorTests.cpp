@@ -1,5 +1,6 @@
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 
+#include "platform/foundation/CancellationError.h"
 #include "platform/foundation/Error.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/PixPtr.h"
@@ -14,7 +15,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace platform::vision {
 namespace {
@@ -218,6 +222,47 @@ TEST(ZXingBarcodeDetector, FindsNothingInTextAndRefusesWhatIsNoImage) {
     ASSERT_TRUE(error) << "no error";
     EXPECT_EQ(error->domain(), VNErrorDomain);
     EXPECT_EQ(error->code(), VNErrorInvalidImage);
+}
+
+// Grey noise holds nothing for the library to find and plenty for it to try: every search
+// over it takes long, and the detector goes through all its passes and halved copies.
+std::vector<std::uint8_t> noisePicture(int side) {
+    PixPtr pix(pixCreate(side, side, 8));
+    if (!pix) throw std::runtime_error("cannot create image");
+    std::uint32_t state = 12345;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            state = state * 1664525U + 1013904223U;
+            pixSetPixel(pix.get(), x, y, state >> 24);
+        }
+    }
+    return corvane::test::encodePix(pix.get(), IFF_BMP);
+}
+
+bool cancelled(const std::function<void()>& call) {
+    const auto error = corvane::test::thrownError(call);
+    return error && dynamic_cast<const CancellationError*>(error.get()) != nullptr;
+}
+
+// A stop (the program quitting, the capture cancelled) ends the search at the next of its
+// passes, the rest of them left undone.
+TEST(ZXingBarcodeDetector, AStopEndsTheSearchBetweenItsPasses) {
+    const auto noise = noisePicture(2400);
+    ZXingBarcodeDetector detector;
+
+    std::stop_source stoppedBefore;
+    stoppedBefore.request_stop();
+    EXPECT_TRUE(cancelled([&] { detector.detectBarcodes(noise, stoppedBefore.get_token()); }));
+
+    std::stop_source stoppedWhileRunning;
+    auto search = std::async(std::launch::async, [&] {
+        return cancelled([&] { detector.detectBarcodes(noise, stoppedWhileRunning.get_token()); });
+    });
+    // Well before the search could be over (it takes seconds): the stop lands in one of its
+    // first passes, or before them, and ends it either way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stoppedWhileRunning.request_stop();
+    EXPECT_TRUE(search.get());
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/vision/images/PixPtr.h"
+
+#include <cstdint>
+#include <span>
+
+namespace platform::vision {
+
+// What decoding one JPEG may cost.
+struct JpegLimits {
+    // A progressive JPEG may hold any number of scans, and each one is a pass over every
+    // block of the image, however little it carries: a small file of thousands of empty
+    // scans over a large image costs minutes of decoding. No encoder writes more than a few
+    // dozen, so a file past this many is refused.
+    int scans = 300;
+    // The decoding work, counted as the image's pixels once per scan: thirty scans of the
+    // largest image taken, the full number of scans for images of ten million pixels or less.
+    std::int64_t scanPixels = 3'000'000'000;
+    // The decoder's own buffers (a progressive file's coefficients are kept whole until its
+    // last scan). The largest colour image takes less than this.
+    long memory = 1L << 30;
+};
+
+// Whether encoded image data starts like a JPEG file.
+bool isJpeg(std::span<const std::uint8_t> data);
+
+// Decodes JPEG data with libjpeg rather than through Leptonica, which leaves libjpeg to
+// print its complaints on standard error and puts no bound on the work of a progressive
+// file; here its messages go to the decoders' log. The image is 8-bit grey for a grey
+// file and 32-bit colour otherwise (CMYK files turned into RGB). Throws (Foundation form)
+// VNErrorInvalidImage for damaged data, a size outside the limits of decodeImage, more
+// scans, work or decoder memory than `limits` allow; VNErrorOutOfMemory.
+PixPtr decodeJpeg(std::span<const std::uint8_t> data, const JpegLimits& limits = {});
+
+}  // namespace platform::vision
