@@ -78,6 +78,8 @@ RecognitionCacheCopy::Restore RecognitionCacheCopy::restore() const {
     requireDirectoryIfPresent(cache_.parent_path());
     requireDirectoryIfPresent(cache_);
     requireDirectoryIfPresent(cacheBuildFolder());
+    // What a restore killed half-way left; it never counts as an entry, but it takes room.
+    RecognitionCache::removeStaleTemporaryItems(cacheBuildFolder());
     const std::size_t restored = copyAll(missing, copyBuildFolder(), cacheBuildFolder());
     return restored == 0 ? Restore::nothingMissing() : Restore::restored(restored);
 }
@@ -89,6 +91,8 @@ std::size_t RecognitionCacheCopy::save() const {
     requireDirectoryIfPresent(copy_);
     requireDirectoryIfPresent(copyBuildFolder());
 
+    // What a save killed half-way left; it never counts as an entry, but it takes room.
+    RecognitionCache::removeStaleTemporaryItems(copyBuildFolder());
     const Entries cached = cacheEntries();
     const auto fresh = difference(cached, copyEntries());
     std::size_t copied = 0;
