@@ -46,7 +46,8 @@ void createFolders(const fs::path& destinationBuild, const fs::path& folder) {
 // ".<item>.<UUID>", as entryPlacement names a temporary item.
 bool isTemporaryItemName(std::string_view name) {
     constexpr std::size_t kUuidLength = 36;
-    if (name.size() < 3 + kUuidLength || name.front() != '.' || name[name.size() - kUuidLength - 1] != '.') return false;
+    if (name.size() < 3 + kUuidLength || name.front() != '.') return false;
+    if (name[name.size() - kUuidLength - 1] != '.') return false;
     const auto uuid = name.substr(name.size() - kUuidLength);
     return platform::canonicalUUIDString(uuid) == uuid;
 }

@@ -24,7 +24,8 @@ FeedFetch::FeedFetch(QNetworkAccessManager& network, const QUrl& address, std::c
     });
     QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { finish(); });
     deadline_.setSingleShot(true);
-    QObject::connect(&deadline_, &QTimer::timeout, &deadline_, [this] { stop({FeedFetchFailure::Kind::noAnswer, {}}); });
+    QObject::connect(&deadline_, &QTimer::timeout, &deadline_,
+                     [this] { stop({FeedFetchFailure::Kind::noAnswer, {}}); });
     deadline_.start(timeout);
 }
 
@@ -45,7 +46,8 @@ void FeedFetch::checkRedirect(const QUrl& target) {
     if (!reply_ || stoppedFor_) return;
     const QUrl from = reply_->url();
     const bool lessSafe = from.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https");
-    if (lessSafe || UpdateFeedAddress::fromSetting(target.toString()).status != UpdateFeedAddress::Status::accepted) {
+    const auto readable = UpdateFeedAddress::fromSetting(target.toString(QUrl::FullyEncoded)).status;
+    if (lessSafe || readable != UpdateFeedAddress::Status::accepted) {
         stop({FeedFetchFailure::Kind::unreachable,
               QStringLiteral("redirected to an address that is not secure: %1")
                   .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment))});

@@ -85,7 +85,8 @@ bool isTemporaryName(std::string_view name, const std::string& fileName) {
     const std::string prefix = "." + fileName + ".";
     if (name.size() != prefix.size() + kRandomSuffix.size() || !name.starts_with(prefix)) return false;
     const auto suffix = name.substr(prefix.size());
-    return std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    return std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void writeTemporary(int descriptor, std::string_view contents, mode_t mode) {
@@ -106,7 +107,8 @@ std::size_t removeStaleTemporaries(const fs::path& file, std::chrono::seconds mi
         for (const auto& name : folder.childNames()) {
             if (!isTemporaryName(name, fileName)) continue;
             const auto child = folder.child(name);
-            if (!child || child->kind != OpenFolder::Kind::regularFile || now - child->lastChange < minimumAge) continue;
+            if (!child || child->kind != OpenFolder::Kind::regularFile) continue;
+            if (now - child->lastChange < minimumAge) continue;
             folder.removeChild(name);
             ++removed;
         }

@@ -60,8 +60,11 @@ std::optional<OpenFolder::Child> OpenFolder::child(const std::string& name) cons
         if (errno == ENOENT) return std::nullopt;
         throwPosixError(errno);
     }
-    const Kind kind = S_ISREG(status.st_mode) ? Kind::regularFile : S_ISDIR(status.st_mode) ? Kind::folder : Kind::other;
-    const auto sinceEpoch = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    const Kind kind = S_ISREG(status.st_mode)   ? Kind::regularFile
+                      : S_ISDIR(status.st_mode) ? Kind::folder
+                                                : Kind::other;
+    const auto sinceEpoch =
+        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
     return Child{kind, std::chrono::system_clock::time_point(
                            std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch))};
 }
