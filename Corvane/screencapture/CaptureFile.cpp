@@ -32,6 +32,8 @@ void writeCaptureFile(const std::filesystem::path& file, const QImage& image, co
     const std::string tagged =
         platform::images::insertPngTextChunk(std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
                                              platform::images::kScreenCaptureRectKeyword, text);
+    // A capture killed half-way leaves its hidden temporary behind, as large as a screenshot.
+    platform::removeStaleTemporaries(file);
     platform::writeFileAtomically(file, tagged, kOwnerOnly);
 }
 

@@ -94,6 +94,8 @@ std::string errorFields(const platform::Error& error) {
 }
 
 void writeRequest(const fs::path& file, const CacheResetRequest& request) {
+    // What an earlier write that was killed half-way left beside the request.
+    platform::removeStaleTemporaries(file);
     platform::writeFileAtomically(file, request.encoded(), kFileMode);
 }
 

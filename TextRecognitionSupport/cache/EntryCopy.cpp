@@ -2,6 +2,8 @@
 
 #include "TextRecognitionSupport/cache/DurableCopy.h"
 #include "TextRecognitionSupport/cache/FolderOperations.h"
+#include "platform/foundation/CanonicalUuid.h"
+#include "platform/foundation/OpenFolder.h"
 #include "platform/foundation/PosixError.h"
 #include "platform/foundation/RenameWithoutReplacing.h"
 #include "platform/foundation/Uuid.h"
@@ -41,7 +43,42 @@ void createFolders(const fs::path& destinationBuild, const fs::path& folder) {
     requireDirectory(folder);
 }
 
+// ".<item>.<UUID>", as entryPlacement names a temporary item.
+bool isTemporaryItemName(std::string_view name) {
+    constexpr std::size_t kUuidLength = 36;
+    if (name.size() < 3 + kUuidLength || name.front() != '.') return false;
+    if (name[name.size() - kUuidLength - 1] != '.') return false;
+    const auto uuid = name.substr(name.size() - kUuidLength);
+    return platform::canonicalUUIDString(uuid) == uuid;
+}
+
 }  // namespace
+
+std::size_t RecognitionCache::removeStaleTemporaryItems(const fs::path& buildFolder, std::chrono::seconds minimumAge) {
+    std::size_t removed = 0;
+    const auto now = std::chrono::system_clock::now();
+    try {
+        const auto build = platform::OpenFolder::open(buildFolder);
+        for (const auto& first : build.childNames()) {
+            try {
+                const auto folder = build.openChild(first);
+                for (const auto& name : folder.childNames()) {
+                    if (!isTemporaryItemName(name)) continue;
+                    const auto child = folder.child(name);
+                    if (!child || child->kind == platform::OpenFolder::Kind::other) continue;
+                    if (now - child->lastChange < minimumAge) continue;
+                    folder.removeChild(name);
+                    ++removed;
+                }
+            } catch (const platform::Error&) {
+                // Not an entry folder (a file, a link), or one that cannot be swept now.
+            }
+        }
+    } catch (const platform::Error&) {
+        // No build folder yet, or one that cannot be read: nothing to sweep.
+    }
+    return removed;
+}
 
 std::optional<RecognitionCache::EntryPlacement> RecognitionCache::entryPlacement(std::string_view entry,
                                                                                  const fs::path& destinationBuild) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -38,5 +40,13 @@ bool moveEntryIntoPlace(const EntryPlacement& placement);
 // already there.
 bool copyEntry(std::string_view entry, const std::filesystem::path& sourceBuild,
                const std::filesystem::path& destinationBuild);
+
+// Removes the hidden temporary items of copyEntry that a process killed half-way left in
+// the entry folders of `buildFolder`: items named ".<item>.<upper-case UUID>", files or
+// folders, last changed at least `minimumAge` ago. Anything else, and a younger item that
+// a copy may be filling right now, is left alone; nothing is followed through a link.
+// Returns how many went. Never throws: what cannot be looked at is not swept.
+std::size_t removeStaleTemporaryItems(const std::filesystem::path& buildFolder,
+                                      std::chrono::seconds minimumAge = std::chrono::minutes(1));
 
 }  // namespace corvane::RecognitionCache

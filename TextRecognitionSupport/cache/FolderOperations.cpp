@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <vector>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace corvane {
 namespace fs = std::filesystem;
@@ -38,6 +40,21 @@ fs::path absoluteFolder(const fs::path& folder) {
     return withoutTrailingSeparators(absolute);
 }
 
+// Opens a folder that must be a real directory: nothing there gives none, a link or any
+// other item unsafeDirectory.
+template <class Open>
+std::optional<platform::OpenFolder> openRealFolder(Open open) {
+    try {
+        return open();
+    } catch (const platform::Error& error) {
+        if (isNoSuchFileError(error)) return std::nullopt;
+        const bool notADirectory = error.domain() == platform::NSPOSIXErrorDomain &&
+                                   (error.code() == ELOOP || error.code() == ENOTDIR);
+        if (notADirectory) throw CacheResetError(CacheResetError::unsafeDirectory);
+        throw;
+    }
+}
+
 }  // namespace
 
 void requireDirectory(const fs::path& path) {
@@ -62,28 +79,33 @@ bool isNoSuchFileError(const platform::Error& error) {
     return false;
 }
 
-void RecognitionCache::clearContents(const fs::path& folder) {
+std::optional<RecognitionCache::GuardedFolder> RecognitionCache::openGuardedFolder(const fs::path& folder) {
     const fs::path target = absoluteFolder(folder);
-    if (!requireDirectoryIfPresent(target.parent_path())) return;
-    if (!requireDirectoryIfPresent(target)) return;
+    auto parent = openRealFolder([&] { return platform::OpenFolder::open(target.parent_path()); });
+    if (!parent) return std::nullopt;
+    const std::string name = target.filename();
+    auto opened = openRealFolder([&] { return parent->openChild(name); });
+    if (!opened) return std::nullopt;
+    return GuardedFolder{std::move(*parent), std::move(*opened), name};
+}
 
-    std::vector<fs::path> children;
-    std::error_code error;
-    for (fs::directory_iterator it(target, error), end; !error && it != end; it.increment(error)) {
-        children.push_back(it->path());
-    }
-    if (error) platform::throwPosixError(error.value());
-
-    for (const auto& child : children) {
-        fs::remove_all(child, error);
-        if (error && error.value() != ENOENT) platform::throwPosixError(error.value());
-    }
+void RecognitionCache::clearContents(const fs::path& folder) {
+    const auto guarded = openGuardedFolder(folder);
+    if (!guarded) return;
+    for (const auto& name : guarded->folder.childNames()) guarded->folder.removeChild(name);
 }
 
 void RecognitionCache::removeIfPresent(const fs::path& path) {
-    std::error_code error;
-    fs::remove_all(withoutTrailingSeparators(path), error);
-    if (error && error.value() != ENOENT) platform::throwPosixError(error.value());
+    const fs::path item = withoutTrailingSeparators(path);
+    if (item.empty()) return;
+    std::optional<platform::OpenFolder> parent;
+    try {
+        parent = platform::OpenFolder::openThroughLinks(item.has_parent_path() ? item.parent_path() : fs::path("."));
+    } catch (const platform::Error& error) {
+        if (isNoSuchFileError(error)) return;
+        throw;
+    }
+    parent->removeChild(item.filename());
 }
 
 }  // namespace corvane

@@ -78,6 +78,8 @@ RecognitionCacheCopy::Restore RecognitionCacheCopy::restore() const {
     requireDirectoryIfPresent(cache_.parent_path());
     requireDirectoryIfPresent(cache_);
     requireDirectoryIfPresent(cacheBuildFolder());
+    // What a restore killed half-way left; it never counts as an entry, but it takes room.
+    RecognitionCache::removeStaleTemporaryItems(cacheBuildFolder());
     const std::size_t restored = copyAll(missing, copyBuildFolder(), cacheBuildFolder());
     return restored == 0 ? Restore::nothingMissing() : Restore::restored(restored);
 }
@@ -89,6 +91,8 @@ std::size_t RecognitionCacheCopy::save() const {
     requireDirectoryIfPresent(copy_);
     requireDirectoryIfPresent(copyBuildFolder());
 
+    // What a save killed half-way left; it never counts as an entry, but it takes room.
+    RecognitionCache::removeStaleTemporaryItems(copyBuildFolder());
     const Entries cached = cacheEntries();
     const auto fresh = difference(cached, copyEntries());
     std::size_t copied = 0;
@@ -99,11 +103,12 @@ std::size_t RecognitionCacheCopy::save() const {
         copied = copyAll(fresh, cacheBuildFolder(), copyBuildFolder());
     }
 
-    if (!requireDirectoryIfPresent(copy_)) return copied;
-    const auto names = RecognitionCache::listDirectory(copy_);
-    if (!names) return copied;
-    for (const auto& name : *names) {
-        if (name != systemBuild_) RecognitionCache::removeIfPresent(copy_ / name);
+    // Pruned through the folder opened once: were the copy folder swapped for a link
+    // half-way, the removals would otherwise go on in the link's target.
+    const auto copyFolder = RecognitionCache::openGuardedFolder(copy_);
+    if (!copyFolder) return copied;
+    for (const auto& name : copyFolder->folder.childNames()) {
+        if (name != systemBuild_) copyFolder->folder.removeChild(name);
     }
     RecognitionCache::markExcludedFromBackup(copy_);
     return copied;
@@ -127,9 +132,11 @@ RecognitionCacheCopy::Summary RecognitionCacheCopy::summary() const {
 }
 
 void RecognitionCacheCopy::deleteCopy() const {
-    if (!requireDirectoryIfPresent(copy_.parent_path())) return;
-    if (!requireDirectoryIfPresent(copy_)) return;
-    RecognitionCache::removeIfPresent(copy_);
+    const auto copyFolder = RecognitionCache::openGuardedFolder(copy_);
+    if (!copyFolder) return;
+    for (const auto& name : copyFolder->folder.childNames()) copyFolder->folder.removeChild(name);
+    // Now empty; should a link have taken its place meanwhile, only the link goes.
+    copyFolder->parent.removeChild(copyFolder->name);
 }
 
 void RecognitionCacheCopy::clearCache() const { RecognitionCache::clearContents(cache_); }

@@ -78,6 +78,8 @@ bool AutostartLoginItem::setEnabled(bool enabled) {
 bool AutostartLoginItem::writeEntry() const {
     try {
         fs::create_directories(folder_);
+        // What an earlier write that was killed half-way left in the shared autostart folder.
+        removeStaleTemporaries(entryPath());
         writeFileAtomically(entryPath(), AutostartEntry::contents(executable_, displayName_), 0644);
         return true;
     } catch (const std::exception& error) {

@@ -28,6 +28,9 @@ struct FeedFetchFailure {
 };
 
 // One GET of the feed, given up at a deadline and as soon as the answer outgrows a feed.
+// A redirect is followed only to an address the feed could have been read from in the
+// first place (see UpdateFeedAddress) and never from HTTPS to plain HTTP; any other
+// redirect ends the fetch before its target is looked up.
 // `done` is called once, unless the fetch is destroyed first (which stops it silently);
 // `done` must not destroy the fetch. Main thread.
 class FeedFetch {
@@ -42,13 +45,14 @@ public:
     FeedFetch& operator=(const FeedFetch&) = delete;
 
 private:
-    void stop(FeedFetchFailure::Kind kind);
+    void stop(FeedFetchFailure failure);
+    void checkRedirect(const QUrl& target);
     void finish();
     Result replyResult() const;
 
     QPointer<QNetworkReply> reply_;
     QTimer deadline_;
-    std::optional<FeedFetchFailure::Kind> stoppedFor_;
+    std::optional<FeedFetchFailure> stoppedFor_;
     std::function<void(Result)> done_;
 };
 

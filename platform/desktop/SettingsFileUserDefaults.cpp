@@ -81,6 +81,8 @@ std::filesystem::path SettingsFileUserDefaults::standardFile() {
 }
 
 void SettingsFileUserDefaults::load() {
+    // A write killed half-way leaves its hidden temporary behind, as large as the settings.
+    removeStaleTemporaries(file_);
     auto stored = readStoredSettingsFile(file_);
     switch (stored.state) {
         case StoredSettingsFile::State::absent:

@@ -1,6 +1,10 @@
 #include "platform/foundation/AtomicFile.h"
 
+#include "platform/foundation/OpenFolder.h"
 #include "platform/foundation/PosixError.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -69,9 +73,20 @@ void flushFolder(const fs::path& folder) {
     if (descriptor.get() < 0 || ::fsync(descriptor.get()) != 0) throwPosixError(errno);
 }
 
+constexpr std::string_view kRandomSuffix = "XXXXXX";
+
 // A hidden file beside `file`, named ".<name>.XXXXXX" with a random suffix.
 std::string temporaryPattern(const fs::path& file) {
-    return (folderOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
+    return (folderOf(file) / ("." + file.filename().string() + "." + std::string(kRandomSuffix))).string();
+}
+
+// mkostemp fills the suffix with ASCII letters and digits.
+bool isTemporaryName(std::string_view name, const std::string& fileName) {
+    const std::string prefix = "." + fileName + ".";
+    if (name.size() != prefix.size() + kRandomSuffix.size() || !name.starts_with(prefix)) return false;
+    const auto suffix = name.substr(prefix.size());
+    return std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void writeTemporary(int descriptor, std::string_view contents, mode_t mode) {
@@ -81,6 +96,27 @@ void writeTemporary(int descriptor, std::string_view contents, mode_t mode) {
 }
 
 }  // namespace
+
+std::size_t removeStaleTemporaries(const fs::path& file, std::chrono::seconds minimumAge) {
+    const std::string fileName = file.filename().string();
+    if (fileName.empty()) return 0;
+    std::size_t removed = 0;
+    try {
+        const auto folder = OpenFolder::openThroughLinks(folderOf(file));
+        const auto now = std::chrono::system_clock::now();
+        for (const auto& name : folder.childNames()) {
+            if (!isTemporaryName(name, fileName)) continue;
+            const auto child = folder.child(name);
+            if (!child || child->kind != OpenFolder::Kind::regularFile) continue;
+            if (now - child->lastChange < minimumAge) continue;
+            folder.removeChild(name);
+            ++removed;
+        }
+    } catch (const Error&) {
+        // Not swept this time; the next write or start tries again.
+    }
+    return removed;
+}
 
 void writeFileAtomically(const fs::path& file, std::string_view contents, mode_t mode) {
     requireReplaceable(file);

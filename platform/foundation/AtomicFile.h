@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 #include <sys/types.h>
@@ -18,5 +20,13 @@ namespace platform {
 // the POSIX error that caused it, and no temporary file is left behind. The folder must
 // exist.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view contents, mode_t mode);
+
+// Removes the hidden temporaries of writeFileAtomically(file, ...) that a process killed
+// half-way left beside `file`: regular files named exactly ".<file name>.XXXXXX" (six
+// letters or digits) last changed at least `minimumAge` ago. Anything else (another name,
+// a link, a folder, a younger file that a write may be filling right now) is left alone.
+// Returns how many went. Never throws: a folder that cannot be read is simply not swept.
+std::size_t removeStaleTemporaries(const std::filesystem::path& file,
+                                   std::chrono::seconds minimumAge = std::chrono::minutes(1));
 
 }  // namespace platform

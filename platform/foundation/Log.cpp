@@ -1,6 +1,7 @@
 #include "platform/foundation/Log.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/JournalSocket.h"
 
 #include <atomic>
 #include <cstdio>
@@ -52,9 +53,12 @@ void Logger::log(LogLevel level, std::vector<LogSegment> segments) const {
         return;
     }
     const std::string message = entry.redacted();
-    int result = sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%i", syslogPriority(level),
-                                 "SYSLOG_IDENTIFIER=corvane", "CORVANE_SUBSYSTEM=%s", subsystem_.c_str(),
-                                 "CORVANE_CATEGORY=%s", category_.c_str(), nullptr);
+    // Without a journal, sd_journal_send drops the entry and still reports success.
+    const int result = journalIsAvailable()
+                           ? sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%i", syslogPriority(level),
+                                             "SYSLOG_IDENTIFIER=corvane", "CORVANE_SUBSYSTEM=%s", subsystem_.c_str(),
+                                             "CORVANE_CATEGORY=%s", category_.c_str(), nullptr)
+                           : -1;
     if (result < 0 && level >= LogLevel::notice) {
         std::fprintf(stderr, "[%s:%s] %s\n", subsystem_.c_str(), category_.c_str(), message.c_str());
     }

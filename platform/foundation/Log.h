@@ -33,7 +33,7 @@ struct LogEntry {
 
 // A log channel: one subsystem (the bundle identifier) and one category per component.
 // Entries go to the systemd journal, with the subsystem and category as fields of
-// their own; where there is no journal they go to standard error.
+// their own; where no journal listens, notices and worse go to standard error instead.
 class Logger {
 public:
     Logger(std::string subsystem, std::string category);

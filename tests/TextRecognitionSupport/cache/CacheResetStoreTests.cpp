@@ -11,6 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 
 namespace corvane {
@@ -120,6 +123,24 @@ TEST_F(CacheResetStoreTest, CreatingOnACleanAccountMakesTheFoldersAndLeavesTheLo
     EXPECT_TRUE(store.acquireLock().has_value()) << "the lock was released";
     clock.advance(CacheResetStore::requestLifetime);
     EXPECT_NE(store.createRequest(kOldInstance).id, request.id) << "every request has an id of its own";
+}
+
+// A write of the request killed half-way leaves its hidden temporary beside it; the next
+// request sweeps an old one and leaves a young one, which a write may still be filling.
+TEST_F(CacheResetStoreTest, CreatingSweepsStaleTemporariesOfEarlierWrites) {
+    fs::create_directories(recovery);
+    writeFile(recovery / ".pending-reset.json.Ab12Cd", "{\"partial");
+    writeFile(recovery / ".pending-reset.json.n0wNow", "{\"partial");
+    const auto since1970 = std::chrono::duration_cast<std::chrono::seconds>(
+                               (std::chrono::system_clock::now() - std::chrono::minutes(3)).time_since_epoch())
+                               .count();
+    const timespec times[2] = {{since1970, 0}, {since1970, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (recovery / ".pending-reset.json.Ab12Cd").c_str(), times, 0), 0);
+
+    store.createRequest(kOldInstance);
+
+    EXPECT_EQ(namesIn(recovery),
+              (std::vector<std::string>{".pending-reset.json.n0wNow", "pending-reset.json", "reset.lock"}));
 }
 
 struct ExistingCase {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <regex>
 #include <sys/stat.h>
 
@@ -145,6 +148,53 @@ TEST_F(EntryCopyTest, AFailedCopyIsThrownAndLeavesItsHiddenTemporaryItem) {
     ASSERT_EQ(left.size(), 1U);
     EXPECT_TRUE(left.front().starts_with(".tree.")) << left.front();
     EXPECT_TRUE(RecognitionCache::entries(destination).empty()) << "a temporary item never counts as an entry";
+}
+
+// Sets the last change of `path` itself to `age` ago.
+void makeOld(const fs::path& path, std::chrono::seconds age) {
+    const auto since1970 = std::chrono::duration_cast<std::chrono::seconds>(
+                               (std::chrono::system_clock::now() - age).time_since_epoch())
+                               .count();
+    const timespec times[2] = {{since1970, 0}, {since1970, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A copy killed half-way leaves ".<item>.<UUID>" beside the entry; an old one is swept
+// (a file, or a folder with its contents), and nothing else: not entries, not other hidden
+// names, not a lower-case or short suffix, not a young item a copy may be filling, and
+// nothing through a link.
+TEST_F(EntryCopyTest, StaleTemporaryItemsAreSweptAndNothingElse) {
+    const std::string uuid = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+    writeFile(destination / "model" / "weights", "entry");
+    writeFile(destination / "model" / (".weights." + uuid), "partial");
+    writeFile(destination / "other" / (".tree." + uuid) / "inner" / "file", "partial");
+    const std::vector<std::string> kept = {".weights.0f8fad5b-d9cb-469f-a165-70867728950e", ".weights.0F8FAD5B",
+                                           ".young." + uuid, ".hidden", "weights." + uuid, ".link." + uuid};
+    for (const auto& name : kept) {
+        if (name.starts_with(".link.")) {
+            fs::create_symlink(source / "model", destination / "model" / name);
+        } else {
+            writeFile(destination / "model" / name, "x");
+        }
+    }
+    fs::create_directory_symlink(source, destination / "linked");
+    writeFile(source / (".weights." + uuid), "the source is not ours to sweep");
+    makeOld(source / (".weights." + uuid), std::chrono::hours(2));
+    makeOld(destination / "model" / (".weights." + uuid), std::chrono::minutes(2));
+    makeOld(destination / "other" / (".tree." + uuid), std::chrono::hours(2));
+    for (const auto& name : kept) {
+        if (!name.starts_with(".young.")) makeOld(destination / "model" / name, std::chrono::hours(2));
+    }
+
+    EXPECT_EQ(RecognitionCache::removeStaleTemporaryItems(destination), 2U);
+
+    auto expected = kept;
+    expected.push_back("weights");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(destination / "model"), expected);
+    EXPECT_TRUE(fs::is_empty(destination / "other"));
+    EXPECT_EQ(readFile(source / (".weights." + uuid)), "the source is not ours to sweep");
+    EXPECT_EQ(RecognitionCache::removeStaleTemporaryItems(folder / "missing"), 0U);
 }
 
 }  // namespace

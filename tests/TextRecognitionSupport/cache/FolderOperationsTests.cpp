@@ -1,6 +1,8 @@
 #include "TextRecognitionSupport/cache/CacheResetError.h"
 #include "TextRecognitionSupport/cache/FolderOperations.h"
+#include "tests/TextRecognitionSupport/cache/FolderSwapRace.h"
 #include "platform/foundation/PosixError.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/ThrownError.h"
@@ -261,6 +263,72 @@ TEST(ClearContents, ARelativeLinkIsRefusedAndAnEmptyPathNamesNothing) {
     EXPECT_EQ(outcome([] { RecognitionCache::clearContents(""); }), "NSPOSIXErrorDomain " + std::to_string(EINVAL));
     EXPECT_EQ(test::namesIn(folder / "target"), std::vector<std::string>{"entry"});
     EXPECT_EQ(test::namesIn(folder.path()), (std::vector<std::string>{"link", "target"}));
+}
+
+// Fills the cache with files, a nested folder, a link to the victim and a folder holding one.
+void fillCache(const fs::path& cache, const fs::path& victim) {
+    for (int i = 0; i < 20; ++i) {
+        writeFile(cache / ("entry-" + std::to_string(i)), "x");
+        writeFile(cache / "sub" / ("file-" + std::to_string(i)), "x");
+    }
+    writeFile(cache / "sub" / "deeper" / "file", "x");
+    std::error_code ignored;
+    fs::create_directory_symlink(victim, cache / "link-to-victim", ignored);
+    fs::create_directory_symlink(victim, cache / "sub" / "link-to-victim", ignored);
+}
+
+struct SwapCase {
+    const char* name;
+    const char* swapped;  // below the test folder
+};
+
+class ClearContentsRace : public testing::TestWithParam<SwapCase> {};
+
+// The cache folder, or a folder inside it, is swapped for a link to another folder again
+// and again while it is emptied: whatever the outcome, nothing in the link's target goes.
+TEST_P(ClearContentsRace, NeverRemovesAnythingThroughASwappedInLink) {
+    TemporaryFolder folder;
+    const test::VictimFolder victim(folder / "victim");
+    const auto cache = folder / "parent" / "cache";
+    const int swaps = test::raceAgainstFolderSwaps(
+        victim, folder / GetParam().swapped, folder / "spare", 300, [&] { fillCache(cache, victim.path()); },
+        [&] { RecognitionCache::clearContents(cache); });
+    EXPECT_GT(swaps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ClearContentsRace,
+                         testing::Values(SwapCase{"TheFolder", "parent/cache"},
+                                         SwapCase{"ANestedFolder", "parent/cache/sub"}),
+                         test::CaseName());
+
+// Emptying through the opened folder still removes nested trees, links inside them
+// (never what they point to) and hidden items; the folder stays.
+TEST(ClearContents, EmptiesNestedFoldersAndRemovesLinksInsideThemItself) {
+    TemporaryFolder folder;
+    const test::VictimFolder victim(folder / "victim");
+    const auto cache = folder / "cache";
+    fillCache(cache, victim.path());
+    writeFile(cache / "sub" / ".hidden" / ".deep", "x");
+    fs::create_symlink(folder / "nowhere", cache / "sub" / "dangling");
+
+    RecognitionCache::clearContents(cache);
+
+    EXPECT_TRUE(fs::is_directory(cache));
+    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_EQ(victim.missingFiles(), 0);
+}
+
+TEST(RemoveIfPresent, RemovesANestedTreeButNeverThroughALinkInside) {
+    TemporaryFolder folder;
+    const test::VictimFolder victim(folder / "victim");
+    fillCache(folder / "tree", victim.path());
+    fs::create_directory_symlink(victim.path(), folder / "link");
+
+    RecognitionCache::removeIfPresent(folder / "tree");
+    RecognitionCache::removeIfPresent(folder / "link");
+
+    EXPECT_EQ(test::namesIn(folder.path()), std::vector<std::string>{"victim"});
+    EXPECT_EQ(victim.missingFiles(), 0);
 }
 
 }  // namespace

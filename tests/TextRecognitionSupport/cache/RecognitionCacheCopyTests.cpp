@@ -2,6 +2,7 @@
 
 #include "TextRecognitionSupport/cache/BackupExclusion.h"
 #include "platform/foundation/Bundle.h"
+#include "tests/TextRecognitionSupport/cache/FolderSwapRace.h"
 #include "tests/TextRecognitionSupport/cache/NamedRecognizer.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ThrownError.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -336,6 +338,32 @@ TEST_F(CacheCopyTest, ClearCacheRefusesALinkedCacheFolder) {
 
     EXPECT_EQ(test::thrownCode(kCacheResetDomain, [&] { copy.clearCache(); }), 2);
     EXPECT_EQ(readFile(folder / "target" / kBuild / "model" / "a"), "keep");
+}
+
+// The copy folder, or its build folder, swapped for a link to another folder again and
+// again while the copy is deleted or pruned: nothing in the link's target goes.
+TEST_F(CacheCopyTest, DeletingOrPruningTheCopyNeverRemovesThroughASwappedInLink) {
+    const auto fill = [&] {
+        for (int i = 0; i < 10; ++i) {
+            writeFile(copyBuild / ("model-" + std::to_string(i)) / "a", "a");
+            writeFile(copy.copy() / "older-build" / ("model-" + std::to_string(i)) / "a", "a");
+        }
+    };
+    struct Case {
+        const char* name;
+        fs::path swapped;
+        std::function<void()> operation;
+    } cases[] = {
+        {"delete, copy folder swapped", copy.copy(), [&] { copy.deleteCopy(); }},
+        {"delete, build folder swapped", copyBuild, [&] { copy.deleteCopy(); }},
+        {"prune, copy folder swapped", copy.copy(), [&] { copy.save(); }},
+        {"prune, older build swapped", copy.copy() / "older-build", [&] { copy.save(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::VictimFolder victim(folder / "victims" / c.name);
+        EXPECT_GT(test::raceAgainstFolderSwaps(victim, c.swapped, folder / "spare", 100, fill, c.operation), 0);
+    }
 }
 
 // --- cache state ---

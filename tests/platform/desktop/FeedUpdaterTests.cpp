@@ -34,7 +34,8 @@ QByteArray feedNaming(const char* version) {
 }
 
 // An HTTP/1.1 server on 127.0.0.1 that answers every request with one fixed response, or,
-// told to keep silent, reads the request and never answers.
+// told to keep silent, reads the request and never answers. Told to redirect, it sends
+// requests for the feed's own path to another address and answers all others.
 class LocalFeedServer {
 public:
     LocalFeedServer() {
@@ -45,6 +46,7 @@ public:
     }
 
     QString address() const { return QStringLiteral("http://127.0.0.1:%1/feed.json").arg(server_.serverPort()); }
+    quint16 port() const { return server_.serverPort(); }
     int requests() const { return requests_; }
 
     void answer(int status, QByteArray body) {
@@ -53,6 +55,7 @@ public:
         silent_ = false;
     }
     void keepSilent() { silent_ = true; }
+    void redirectFeedTo(QByteArray location) { location_ = std::move(location); }
 
 private:
     void serve(QTcpSocket* socket) {
@@ -62,12 +65,17 @@ private:
             if (!request->contains("\r\n\r\n")) return;
             ++requests_;
             if (silent_) return;
-            socket->write(QStringLiteral("HTTP/1.1 %1 Status\r\nContent-Type: application/json\r\n"
-                                         "Content-Length: %2\r\nConnection: close\r\n\r\n")
-                              .arg(status_)
-                              .arg(body_.size())
-                              .toLatin1() +
-                          body_);
+            if (!location_.isEmpty() && request->startsWith("GET /feed.json ")) {
+                socket->write("HTTP/1.1 302 Found\r\nLocation: " + location_ +
+                              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            } else {
+                socket->write(QStringLiteral("HTTP/1.1 %1 Status\r\nContent-Type: application/json\r\n"
+                                             "Content-Length: %2\r\nConnection: close\r\n\r\n")
+                                  .arg(status_)
+                                  .arg(body_.size())
+                                  .toLatin1() +
+                              body_);
+            }
             socket->disconnectFromHost();
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -78,6 +86,7 @@ private:
     int status_ = 200;
     QByteArray body_;
     bool silent_ = false;
+    QByteArray location_;
 };
 
 // Our version is 1.2.0; the feed is the local server unless a case says otherwise.
@@ -276,6 +285,46 @@ TEST_P(RefusedFeedAddress, IsNeverRead) {
 INSTANTIATE_TEST_SUITE_P(Addresses, RefusedFeedAddress,
                          ::testing::Values("http://updates.example.org/feed.json", "ftp://127.0.0.1/feed.json",
                                            "file:///tmp/feed.json", "http://127.0.0.1.example.org/feed.json"));
+
+struct RedirectCase {
+    const char* name;
+    const char* location;  // "%1" stands for the local server's port
+    bool followed;
+};
+
+class FeedRedirect : public FeedUpdaterTest, public ::testing::WithParamInterface<RedirectCase> {};
+
+// A local feed may move within this machine or up to HTTPS, but plain HTTP to any other
+// host is refused before that host is even looked up: the loopback exception must not
+// lend itself to whatever address the local server names.
+TEST_P(FeedRedirect, IsFollowedOnlyWhereTheFeedCouldBeRead) {
+    server.answer(200, feedNaming("1.10.0"));
+    server.redirectFeedTo(QString::fromLatin1(GetParam().location).arg(server.port()).toLatin1());
+    desktop.alerts->responses = {alertSecondButtonReturn};
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    waitForTheCheck(*updater);
+    ASSERT_EQ(desktop.alerts->shown.size(), 1U);
+    const auto& alert = desktop.alerts->shown.front();
+    if (GetParam().followed) {
+        EXPECT_EQ(alert.messageText, kNewer);
+        EXPECT_EQ(server.requests(), 2);
+    } else {
+        EXPECT_EQ(alert.messageText, kCouldNotCheck);
+        EXPECT_TRUE(alert.informativeText.contains(QLatin1String("not secure"))) << alert.informativeText.toStdString();
+        EXPECT_EQ(server.requests(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, FeedRedirect,
+    ::testing::Values(RedirectCase{"SamePlace", "http://127.0.0.1:%1/moved.json", true},
+                      RedirectCase{"Relative", "/moved.json", true},
+                      RedirectCase{"LocalhostByName", "http://localhost:%1/moved.json", true},
+                      RedirectCase{"OtherHost", "http://example.invalid/feed.json", false},
+                      RedirectCase{"OtherHostSamePort", "http://example.invalid:%1/moved.json", false},
+                      RedirectCase{"LoopbackLookalike", "http://127.0.0.1.example.invalid:%1/moved.json", false}),
+    CaseName());
 
 struct DueCase {
     const char* name;

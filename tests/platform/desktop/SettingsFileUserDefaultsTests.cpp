@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <limits>
 #include <random>
 #include <sys/stat.h>
@@ -244,6 +246,36 @@ TEST_F(SettingsFileStore, QSettingsReadsWhatItWrites) {
         const auto value = settings.value(QString::fromStdString("text" + std::to_string(i)));
         EXPECT_EQ(value.toString().toStdString(), texts[i]) << i;
     }
+}
+
+// Writes killed half-way leave hidden temporaries as large as the settings; the store
+// sweeps its own stale ones when it starts, and leaves one a running write may still fill.
+TEST_F(SettingsFileStore, StartingSweepsStaleTemporariesOfEarlierWrites) {
+    {
+        SettingsFileUserDefaults defaults(file, clock);
+        defaults.set("kept", std::string("value"));
+    }
+    const auto setAge = [](const fs::path& path, std::chrono::seconds age) {
+        const auto since1970 = std::chrono::duration_cast<std::chrono::seconds>(
+                                   (std::chrono::system_clock::now() - age).time_since_epoch())
+                                   .count();
+        const timespec times[2] = {{since1970, 0}, {since1970, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const std::string partial(2 << 20, 'p');
+    writeFile(config / ".app.test.Corvane.conf.k1ll3d", partial);
+    writeFile(config / ".app.test.Corvane.conf.Xq9ZzA", partial);
+    writeFile(config / ".app.test.Corvane.conf.n0wNow", partial);
+    writeFile(config / ".other.conf.k1ll3d", "not ours");
+    setAge(config / ".app.test.Corvane.conf.k1ll3d", std::chrono::minutes(5));
+    setAge(config / ".app.test.Corvane.conf.Xq9ZzA", std::chrono::hours(30));
+    setAge(config / ".other.conf.k1ll3d", std::chrono::hours(30));
+
+    SettingsFileUserDefaults reopened(file, clock);
+
+    EXPECT_EQ(reopened.stringValue("kept"), "value");
+    EXPECT_EQ(namesIn(config), (std::vector<std::string>{".app.test.Corvane.conf.n0wNow", ".other.conf.k1ll3d",
+                                                         "app.test.Corvane.conf"}));
 }
 
 TEST_F(SettingsFileStore, RemovedAndRegisteredValuesAreNotInTheFile) {

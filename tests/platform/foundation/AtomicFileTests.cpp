@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -162,6 +164,67 @@ TEST(AtomicFile, WithoutPermissionNothingIsReplacedOrLeftBehind) {
     EXPECT_EQ(readFile(readOnly / "settings.conf"), "kept");
     EXPECT_EQ(namesIn(writable), (std::vector<std::string>{"mine.conf", "root.conf"}));
     EXPECT_EQ(namesIn(readOnly), std::vector<std::string>{"settings.conf"});
+}
+
+// Sets the last change of `path` itself to `age` ago.
+void makeOld(const fs::path& path, std::chrono::seconds age) {
+    const auto when = std::chrono::system_clock::now() - age;
+    const auto since1970 = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+    const timespec times[2] = {{since1970, 0}, {since1970, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Only what a killed write of this very file leaves (its hidden name with a six-character
+// random suffix, a regular file, untouched for over a minute) is swept.
+TEST(AtomicFile, StaleTemporariesOfTheFileAreSweptAndNothingElse) {
+    TemporaryFolder folder;
+    const auto file = folder / "app.corvane.conf";
+    writeFile(file, "the settings");
+    writeFile(folder / "elsewhere" / "keep", "x");
+    const std::vector<std::string> stale = {".app.corvane.conf.a1B2c3", ".app.corvane.conf.ZZZZZZ"};
+    for (const auto& name : stale) writeFile(folder / name, std::string(1000, 's'));
+    // Names of other files, names that only look alike, and items that are no regular file.
+    const std::vector<std::string> kept = {
+        ".app.corvane.conf.young1",  // written just now: a write may be filling it
+        ".app.corvane.conf.abc",     ".app.corvane.conf.abcdefg", ".app.corvane.conf.ab-def",
+        "app.corvane.conf.a1B2c3",   ".other.conf.a1B2c3",         ".app.corvane.conf",
+        ".app.corvane.conf.folder",  ".app.corvane.conf.linkTo",   "app.corvane.conf",
+    };
+    for (const auto& name : kept) {
+        if (name.ends_with("folder")) {
+            fs::create_directory(folder / name);
+        } else if (name.ends_with("linkTo")) {
+            fs::create_symlink(folder / "elsewhere" / "keep", folder / name);
+        } else if (name != "app.corvane.conf") {
+            writeFile(folder / name, "x");
+        }
+    }
+    for (const auto& name : stale) makeOld(folder / name, std::chrono::minutes(2));
+    for (const auto& name : kept) {
+        if (name != ".app.corvane.conf.young1") makeOld(folder / name, std::chrono::hours(2));
+    }
+
+    EXPECT_EQ(removeStaleTemporaries(file), stale.size());
+
+    auto expected = kept;
+    expected.push_back("elsewhere");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_EQ(readFile(file), "the settings");
+    EXPECT_EQ(readFile(folder / "elsewhere" / "keep"), "x");
+}
+
+TEST(AtomicFile, SweepingAFolderThatIsNotThereOrCannotBeReadIsQuiet) {
+    TemporaryFolder folder;
+    EXPECT_EQ(removeStaleTemporaries(folder / "missing" / "file.conf"), 0U);
+    const auto locked = folder / "locked";
+    writeFile(locked / ".file.conf.a1B2c3", "x");
+    makeOld(locked / ".file.conf.a1B2c3", std::chrono::hours(1));
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(locked, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::others_write |
+                                fs::perms::others_exec);
+    EXPECT_EQ(runUnprivileged([&] { return std::to_string(removeStaleTemporaries(locked / "file.conf")); }), "0");
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 }  // namespace
