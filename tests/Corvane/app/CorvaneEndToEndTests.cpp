@@ -40,10 +40,14 @@ std::string linesOf(const QStringList& lines) { return lines.join('\n').toStdStr
 
 QStringList bothParagraphs() { return sceneParagraphOne() + sceneParagraphTwo(); }
 
-// The text of a screenshot, as Tesseract's command line reads it.
+// The text of a screenshot, as Tesseract's command line reads it. On one thread: its OpenMP
+// threads spin while they wait, and with every core busy (the tests run side by side) a reading
+// of a small picture took past a minute.
 QString readPicture(const CorvaneSession& session, const std::filesystem::path& picture) {
+    auto environment = session.environment();
+    environment.insert("OMP_THREAD_LIMIT", "1");
     const auto read = runToEnd("tesseract", {QString::fromStdString(picture.string()), "-", "--psm", "6"},
-                               session.environment(), 60s);
+                               environment, 60s);
     return QString::fromStdString(read.standardOutput);
 }
 
