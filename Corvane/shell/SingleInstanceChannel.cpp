@@ -147,7 +147,10 @@ bool SingleInstanceChannel::tryClaim(std::string& socketProblem) {
 }
 
 HandOver SingleInstanceChannel::claimOrHandOver(const LaunchRequest& request, std::chrono::milliseconds bound) {
-    if (!unavailable_.empty()) return {HandOver::Outcome::withoutChannel, {}, unavailable_};
+    if (!unavailable_.empty()) {
+        logger().notice({"Corvane runs without taking later launches: ", unavailable_});
+        return {HandOver::Outcome::withoutChannel, {}, unavailable_};
+    }
     const auto start = Clock::now();
     const auto deadline = start + bound;
     const auto reachDeadline = std::min(deadline, start + kReachGrace);

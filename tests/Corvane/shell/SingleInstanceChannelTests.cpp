@@ -3,6 +3,7 @@
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/LocalSocket.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/x11/ChildProcess.h"
@@ -125,6 +126,32 @@ TEST_F(Channel, AnInstanceThatEndsLetsTheNextLaunchClaimAndASocketLeftByACrashIs
     EXPECT_EQ(next.claimOrHandOver(picture_).outcome, Outcome::claimed);
     EXPECT_FALSE(isLockFree());
     EXPECT_EQ(launch(picture_, 1s).outcome, Outcome::unanswered) << "it claimed but does not listen yet";
+}
+
+// A relaunched instance starts while the one before it still holds the channel, and takes
+// the launches once that one has let it go.
+TEST_F(Channel, AnInstanceStartedByOneThatIsQuittingTakesTheChannelWhenItIsFree) {
+    auto quitting = std::make_unique<SingleInstanceChannel>(folder_.path());
+    ASSERT_EQ(quitting->claimOrHandOver({}).outcome, Outcome::claimed);
+    SingleInstanceChannel relaunched(folder_.path());
+    std::vector<LaunchRequest> served;
+    relaunched.listenOnceFree([&served](const LaunchRequest& request) {
+        served.push_back(request);
+        return LaunchAnswer::taken;
+    });
+    test::processEventsUntil([] { return false; }, 600ms);
+    EXPECT_FALSE(relaunched.isListening()) << "the channel is still the quitting instance's";
+
+    quitting.reset();
+    ASSERT_TRUE(test::processEventsUntil([&] { return relaunched.isListening(); }, 30s));
+    std::optional<HandOver> handed;
+    std::thread launcher([&] { handed = launch(picture_); });
+    test::processEventsUntil([&] { return !served.empty(); }, 30s);
+    launcher.join();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->outcome, Outcome::answered) << handed->reason;
+    EXPECT_EQ(served, std::vector<LaunchRequest>{picture_});
+    relaunched.stopListening();
 }
 
 // Whatever sits at the socket's place stays; the instance runs without taking launches and
