@@ -37,9 +37,10 @@ using test::TemporaryFolder;
 // A running instance in a process of its own (see instance/ChannelInstance.cpp).
 class RunningInstance {
 public:
-    explicit RunningInstance(const fs::path& folder, char answer = 'k', std::optional<int> descriptors = {}) {
+    // `descriptors`: the most it may open, or "full" to use up all it may open for a while.
+    explicit RunningInstance(const fs::path& folder, char answer = 'k', const QString& descriptors = {}) {
         QStringList arguments{QString::fromStdString(folder.string()), QString(QChar(answer))};
-        if (descriptors) arguments << QString::number(*descriptors);
+        if (!descriptors.isEmpty()) arguments << descriptors;
         process_ = std::make_unique<ChildProcess>(CORVANE_TEST_CHANNEL_INSTANCE, arguments,
                                                   QProcessEnvironment::systemEnvironment());
         if (!process_->waitForLine("ready")) throw std::runtime_error("the instance did not start: " + process_->outputSoFar());
@@ -173,7 +174,7 @@ TEST_F(Channel, SomethingElseAtTheSocketPathLeavesOneInstanceWithoutChannel) {
 // serves a handful at a time, drops each that brings no request in time, and keeps taking
 // launches.
 TEST_F(Channel, IdleConnectionsBeyondTheDescriptorLimitNeitherEndTheChannelNorKeepLaunchesOut) {
-    RunningInstance instance(folder_.path(), 'k', 64);
+    RunningInstance instance(folder_.path(), 'k', "64");
     std::vector<platform::UniqueDescriptor> idle;
     for (int attempt = 0; attempt < 200; ++attempt) {
         int error = 0;
@@ -192,6 +193,16 @@ TEST_F(Channel, IdleConnectionsBeyondTheDescriptorLimitNeitherEndTheChannelNorKe
         char byte = 0;
         EXPECT_LE(::recv(connection.get(), &byte, 1, 0), 0) << "dropped without an answer";
     }
+}
+
+// A launch that comes while the instance has no descriptor left waits, and is served once
+// descriptors are free again: the failed accept does not end the channel.
+TEST_F(Channel, ALaunchAtTheDescriptorLimitIsServedOnceDescriptorsAreFree) {
+    RunningInstance instance(folder_.path(), 'k', "full");
+    const HandOver handed = launch(picture_, 60s);
+    EXPECT_EQ(handed.outcome, Outcome::answered) << handed.reason;
+    EXPECT_EQ(instance.nextLine(), "request /home/someone/picture.png");
+    EXPECT_TRUE(fs::exists(folder_ / "channel.socket"));
 }
 
 // A request is one path: connections that keep sending are cut off near a path's length,
