@@ -46,6 +46,7 @@ int runApplication(QApplication& application, bool relaunched, shell::SingleInst
             .updater = *updater,
             .statusItem = [&delegate]() -> shell::StatusItem* { return delegate ? &delegate->statusItem() : nullptr; },
         }),
+        .loginItem = &loginItem,
         .icon = icon,
     });
     delegate = &appDelegate;

@@ -22,6 +22,7 @@
 #include "TextRecognitionSupport/cache/ApplicationRestart.h"
 #include "platform/desktop/Alert.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/LoginItem.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/SpeechSynthesizer.h"
 #include "platform/foundation/ApplicationTermination.h"
@@ -73,7 +74,7 @@ AppDelegate::AppDelegate(Collaborators collaborators, QObject* parent)
       statusItem_(std::make_unique<StatusItem>(collaborators_.icon)) {
     statusItem_->setEnabled(false);
     statusItem_->setClickHandler([this](StatusItem::Click click) { statusBarButtonClicked(click); });
-    statusItem_->setVisible(true);
+    statusItem_->restoreVisibility();
     bindKeyEquivalent(menu_.captureTextMenuItem, *collaborators_.hotkeys, Names::keyboardShortcut);
     connectMenuActions();
     pipeline::TextRecognition::setRelaunchControls({
@@ -99,6 +100,7 @@ void AppDelegate::connectMenuActions() {
     connectItem(menu_.stopSpeakingMenuItem, &AppDelegate::stopSpeakingAction);
     connectItem(menu_.changeShortcutMenuItem, &AppDelegate::changeShortcutAction);
     connectItem(menu_.welcomeMenuItem, &AppDelegate::runWelcomeScreen);
+    connectItem(menu_.launchAtLoginMenuItem, &AppDelegate::launchAtLoginAction);
     connectItem(menu_.preferencesMenuItem, &AppDelegate::showPreferences);
     connect(menu_.quitMenuItem, &QAction::triggered, this, [] { platform::terminateApplication(); });
 }
@@ -219,6 +221,14 @@ void AppDelegate::runWelcomeScreen() { collaborators_.windows->runWelcomeScreen(
 
 void AppDelegate::showPreferences() { collaborators_.windows->showPreferences(); }
 
+void AppDelegate::launchAtLoginAction() {
+    auto& loginItem = *collaborators_.loginItem;
+    loginItem.setEnabled(!loginItem.isEnabled());
+    // What the desktop will really do, also when it refused the change (the item ticked itself).
+    if (menu_.launchAtLoginMenuItem) menu_.launchAtLoginMenuItem->setChecked(loginItem.isEnabled());
+    collaborators_.windows->loginItemDidChange();
+}
+
 void AppDelegate::menuWillOpen() {
     collaborators_.windows->menuWillOpen();
     updateRecognitionAvailability();
@@ -232,6 +242,8 @@ void AppDelegate::menuWillOpen() {
     }
     if (menu_.clearHistoryMenuItem) menu_.clearHistoryMenuItem->setEnabled(!SettingsKeys::clipboardKey().value().empty());
     if (menu_.keepLineBreaksMenuItem) menu_.keepLineBreaksMenuItem->setChecked(SettingsKeys::lineSettings().value());
+    // The General pane, or the desktop's own settings, may have changed it since.
+    if (menu_.launchAtLoginMenuItem) menu_.launchAtLoginMenuItem->setChecked(collaborators_.loginItem->isEnabled());
     menu_.bindSettingItems();
 }
 

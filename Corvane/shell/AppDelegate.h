@@ -17,6 +17,10 @@
 #include <functional>
 #include <memory>
 
+namespace platform::desktop {
+class LoginItem;
+}
+
 namespace platform::hotkeys {
 class GlobalHotkeys;
 class KeyDownMonitor;
@@ -34,12 +38,14 @@ public:
         platform::hotkeys::GlobalHotkeys* hotkeys = nullptr;
         std::shared_ptr<platform::hotkeys::KeyDownMonitor> keyDownMonitor;
         std::unique_ptr<ShellWindows> windows;
+        platform::desktop::LoginItem* loginItem = nullptr;
         QIcon icon;
         std::filesystem::path screenshotTool = pipeline::ScreenCapturer::defaultLaunchPath();
     };
 
-    // Makes the status item, its button disabled, and binds the capture item to the capture
-    // shortcut. `collaborators.hotkeys` must outlive the delegate.
+    // Makes the status item, its button disabled and shown unless the user hid it, and binds
+    // the capture item to the capture shortcut. `collaborators.hotkeys` and
+    // `collaborators.loginItem` must outlive the delegate.
     explicit AppDelegate(Collaborators collaborators, QObject* parent = nullptr);
     ~AppDelegate() override;
 
@@ -69,6 +75,8 @@ public:
     void clearHistoryAction();
     void runWelcomeScreen();
     void showPreferences();
+    // Starting at login turned the other way; the item and the General pane show the outcome.
+    void launchAtLoginAction();
 
     void menuWillOpen();
     void menuDidClose();

@@ -48,6 +48,11 @@ public:
 
     void menuWillOpen() override { welcomeScreen().menuWillOpen(); }
 
+    // Only a pane that exists shows a stale value: one made later reads it afresh.
+    void loginItemDidChange() override {
+        if (general_) general_->showLaunchAtLogin();
+    }
+
 private:
     void attachWelcomeScreen() const {
         welcomeScreen().setStatusItem(collaborators_.statusItem ? collaborators_.statusItem() : nullptr);
@@ -60,14 +65,16 @@ private:
 
     std::vector<std::unique_ptr<PreferencePane>> makePanes() {
         std::vector<std::unique_ptr<PreferencePane>> panes;
-        panes.push_back(std::make_unique<GeneralPreferenceViewController>(GeneralPreferenceViewController::Collaborators{
+        auto general = std::make_unique<GeneralPreferenceViewController>(GeneralPreferenceViewController::Collaborators{
             .statusItem = collaborators_.statusItem ? collaborators_.statusItem() : nullptr,
             .loginItem = collaborators_.loginItem,
             .updater = collaborators_.updater,
             .keyDownMonitor = collaborators_.keyDownMonitor,
             .desktop = platform::desktop::Desktop::services(),
             .supportedLanguages = [] { return pipeline::supportedRecognitionLanguageIdentifiers(); },
-        }));
+        });
+        general_ = general.get();
+        panes.push_back(std::move(general));
         panes.push_back(std::make_unique<CustomWordsViewController>(*defaults_));
         panes.push_back(
             std::make_unique<ShortcutPreferenceViewController>(collaborators_.hotkeys, collaborators_.recorderServices));
@@ -77,6 +84,7 @@ private:
     ApplicationWindowsCollaborators collaborators_;
     std::shared_ptr<platform::desktop::UserDefaults> defaults_ = platform::desktop::UserDefaults::standard();
     std::unique_ptr<PreferencesWindow> preferences_;
+    QPointer<GeneralPreferenceViewController> general_;
     QPointer<ChangeShortcutViewController> changeShortcutWindow_;
 };
 

@@ -11,7 +11,8 @@ namespace corvane::shell {
 ChangeShortcutViewController::ChangeShortcutViewController(platform::hotkeys::HotkeyCenter& hotkeys,
                                                            platform::desktop::ShortcutRecorder::Services services,
                                                            QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
       editor_(new ShortcutEditor(hotkeys, kLabelledShortcuts.front(), std::move(services), this)) {
     setWindowTitle(tr("Change Shortcut"));
     setFixedSize(300, 100);
@@ -32,6 +33,13 @@ void ChangeShortcutViewController::showEvent(QShowEvent* event) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());
+}
+
+// Only a window that was active gets this, so the one just opened is not closed while the
+// tray menu that opened it hands the focus over.
+void ChangeShortcutViewController::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) close();
 }
 
 }  // namespace corvane::shell

@@ -99,9 +99,9 @@ void GeneralPreferenceViewController::viewDidLoad() {
     ui_->ttsSpeedRate->setValue(static_cast<int>(rate));
     showSpeedRate();
     ui_->sendFeebackHyperlink->setWorkspace(collaborators_.desktop.workspace);
-    ui_->launchAtLogin->setChecked(collaborators_.loginItem.isEnabled());
+    showLaunchAtLogin();
     ui_->versionTextField->setText(QStringLiteral("Corvane ") + qString(helpers::bundleShortVersion()));
-    ui_->automaticklyCheckForUpdatesCheckbox->setChecked(collaborators_.updater.automaticallyChecksForUpdates());
+    showAutomaticUpdateChecks();
     menubar_ = collaborators_.statusItem;
     ui_->showMenubarCheckBox->setChecked(menubar_ != nullptr && menubar_->isVisible());
     ui_->showMenubarCheckBox->setEnabled(menubar_ != nullptr);
@@ -110,6 +110,18 @@ void GeneralPreferenceViewController::viewDidLoad() {
     availableRecognitionLanguages_ = collaborators_.supportedLanguages();
     fillLanguageList();
     selectStoredLanguage();
+}
+
+// An updater without a feed skips automatic checks without a word, so the box would promise
+// what never happens: it is greyed, off, and its tool tip says why. The stored flag is kept
+// for a build that has a feed.
+void GeneralPreferenceViewController::showAutomaticUpdateChecks() {
+    const auto& updater = collaborators_.updater;
+    const QString unavailable = updater.unavailabilityReason();
+    auto& box = *ui_->automaticklyCheckForUpdatesCheckbox;
+    box.setEnabled(unavailable.isEmpty());
+    box.setToolTip(unavailable);
+    box.setChecked(unavailable.isEmpty() && updater.automaticallyChecksForUpdates());
 }
 
 void GeneralPreferenceViewController::fillLanguageList() {
@@ -151,7 +163,11 @@ void GeneralPreferenceViewController::launchAtLoginToggle() {
     auto& loginItem = collaborators_.loginItem;
     loginItem.setEnabled(!loginItem.isEnabled());
     // What the desktop will really do, also when it refused the change.
-    ui_->launchAtLogin->setChecked(loginItem.isEnabled());
+    showLaunchAtLogin();
+}
+
+void GeneralPreferenceViewController::showLaunchAtLogin() {
+    ui_->launchAtLogin->setChecked(collaborators_.loginItem.isEnabled());
 }
 
 void GeneralPreferenceViewController::changeSpeedRate() {

@@ -56,6 +56,9 @@ public:
 
     // The Accessibility poll, run every second while the pane is on screen.
     void fireTimer();
+    // Shows whether the program starts at login, as the login item says now (it may have been
+    // changed elsewhere, from the tray menu).
+    void showLaunchAtLogin();
 
 public slots:
     void launchAtLoginToggle();
@@ -74,6 +77,7 @@ protected:
 
 private:
     void viewDidLoad();
+    void showAutomaticUpdateChecks();
     void fillLanguageList();
     void selectStoredLanguage();
     void showSpeedRate();

@@ -32,6 +32,8 @@ MainMenu::MainMenu() : corvaneMainMenu(std::make_unique<QMenu>()) {
     menu.addSeparator();
     changeShortcutMenuItem = addItem(menu, QStringLiteral("Change Shortcut…"));
     welcomeMenuItem = addItem(menu, QStringLiteral("Welcome to Corvane"));
+    launchAtLoginMenuItem = addItem(menu, QStringLiteral("Start at Login"));
+    launchAtLoginMenuItem->setCheckable(true);
     preferencesMenuItem = addItem(menu, QStringLiteral("Preferences…"));
     menu.addSeparator();
     quitMenuItem = addItem(menu, QStringLiteral("Quit Corvane"));

@@ -25,6 +25,8 @@ struct MainMenu {
     QPointer<QAction> stopSpeakingMenuItem;
     QPointer<QAction> changeShortcutMenuItem;
     QPointer<QAction> welcomeMenuItem;
+    // A check item: whether Corvane starts at login.
+    QPointer<QAction> launchAtLoginMenuItem;
     QPointer<QAction> preferencesMenuItem;
     QPointer<QAction> quitMenuItem;
 

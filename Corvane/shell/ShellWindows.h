@@ -20,6 +20,8 @@ public:
     virtual void changeShortcut() = 0;
     // The tray menu is about to open: whatever points at the tray icon gives way.
     virtual void menuWillOpen() {}
+    // Starting at login was changed from the menu: whatever shows it catches up.
+    virtual void loginItemDidChange() {}
 };
 
 }  // namespace corvane::shell

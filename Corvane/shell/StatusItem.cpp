@@ -1,5 +1,7 @@
 #include "Corvane/shell/StatusItem.h"
 
+#include "Corvane/pipeline/DefaultsKey.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -8,6 +10,11 @@
 
 namespace corvane::shell {
 namespace {
+
+const pipeline::DefaultsKey<bool>& isStatusItemVisible() {
+    static const pipeline::DefaultsKey<bool> key("isStatusItemVisible", true);
+    return key;
+}
 
 // The icon as a disabled button looks: every size the icon offers, in its disabled mode.
 QIcon greyed(const QIcon& icon) {
@@ -38,7 +45,12 @@ void StatusItem::showIcon() { tray_->setIcon(enabled_ ? icon_ : greyed(icon_)); 
 
 bool StatusItem::isVisible() const { return tray_->isVisible(); }
 
-void StatusItem::setVisible(bool visible) { tray_->setVisible(visible); }
+void StatusItem::setVisible(bool visible) {
+    tray_->setVisible(visible);
+    isStatusItemVisible().set(visible);
+}
+
+void StatusItem::restoreVisibility() { tray_->setVisible(isStatusItemVisible().value()); }
 
 QRect StatusItem::iconGeometry() const { return tray_->geometry(); }
 

@@ -16,7 +16,8 @@ namespace corvane::shell {
 // it, XEmbed otherwise), standing in for a status button: it has no context menu of its own;
 // a left click and a right click reach the click handler, which may open a menu under the
 // icon. A tray cannot disable its icon, so a disabled button is emulated: the icon is drawn
-// greyed and clicks are dropped. Main thread.
+// greyed and clicks are dropped. Whether the icon is shown is remembered across runs, as the
+// user decides it. Main thread.
 class StatusItem final : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +33,11 @@ public:
     void setEnabled(bool enabled);
 
     bool isVisible() const;
+    // Shows or hides the icon and keeps that for the next start (the setting
+    // "isStatusItemVisible"): an icon the user took away stays away until they bring it back.
     void setVisible(bool visible);
+    // Shows the icon, or keeps it hidden when it was hidden at the end of the last run.
+    void restoreVisibility();
 
     // Where the icon is on screen; empty when the tray does not say (StatusNotifierItem hosts).
     QRect iconGeometry() const;

@@ -9,6 +9,8 @@
 
 #include <QGuiApplication>
 
+#include <optional>
+
 namespace platform::desktop {
 namespace {
 
@@ -38,6 +40,16 @@ const char* describe(UpdateCheckOutcome::Kind kind) {
     case UpdateCheckOutcome::Kind::refusedFeedAddress: return "the feed's address is not secure";
     }
     return "unknown";
+}
+
+// Why no check can read `address`; none when one can.
+std::optional<UpdateCheckOutcome::Kind> unavailability(const UpdateFeedAddress& address) {
+    switch (address.status) {
+    case UpdateFeedAddress::Status::accepted: return std::nullopt;
+    case UpdateFeedAddress::Status::absent: return UpdateCheckOutcome::Kind::noFeedAddress;
+    case UpdateFeedAddress::Status::refused: return UpdateCheckOutcome::Kind::refusedFeedAddress;
+    }
+    return UpdateCheckOutcome::Kind::refusedFeedAddress;
 }
 
 }  // namespace
@@ -88,6 +100,15 @@ UpdateFeedAddress FeedUpdater::feedAddress() const {
     return UpdateFeedAddress::fromSetting(address.isEmpty() ? options_.builtInFeedAddress : address);
 }
 
+// The words of the alert a check the user asks for would show.
+QString FeedUpdater::unavailabilityReason() const {
+    const auto kind = unavailability(feedAddress());
+    if (!kind) return {};
+    return UpdateCheckOutcome{*kind}
+        .alert(options_.programName, QString::fromStdString(options_.currentVersion))
+        .informativeText;
+}
+
 bool FeedUpdater::automaticCheckIsDue() const {
     if (!automaticallyChecksForUpdates() || feedAddress().status != UpdateFeedAddress::Status::accepted) return false;
     const auto last = options_.defaults->integerValue(kLastCheckKey);
@@ -102,12 +123,9 @@ void FeedUpdater::checkIfDue() {
 
 void FeedUpdater::start(bool byUser) {
     const auto address = feedAddress();
-    if (address.status != UpdateFeedAddress::Status::accepted) {
-        const auto kind = address.status == UpdateFeedAddress::Status::absent
-                              ? UpdateCheckOutcome::Kind::noFeedAddress
-                              : UpdateCheckOutcome::Kind::refusedFeedAddress;
-        logger().notice({"No check for updates: ", describe(kind)});
-        if (byUser) present({kind});
+    if (const auto kind = unavailability(address)) {
+        logger().notice({"No check for updates: ", describe(*kind)});
+        if (byUser) present({*kind});
         return;
     }
     options_.defaults->set(kLastCheckKey, secondsSince1970(options_.clock->now()));

@@ -63,6 +63,7 @@ public:
     void setAutomaticallyChecksForUpdates(bool automatically) override;
     // While an automatic check runs, it is made the user's: its outcome will be shown.
     void checkForUpdates() override;
+    QString unavailabilityReason() const override;
 
     // From now on, checks by itself whenever automatic checks are on and one is due. The
     // program calls it once, at start-up.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -88,6 +89,25 @@ void chooseMenuItem(CorvaneSession& session, int index) {
     for (int step = 0; step < index; ++step) keys << "Down";
     keys << "Return";
     session.xdotool().run(keys);
+}
+
+// Picks the menu's `index`-th item from the bottom (from 1) with the keyboard.
+void chooseMenuItemFromTheBottom(CorvaneSession& session, int index) {
+    QStringList keys{"key", "--delay", "100"};
+    for (int step = 0; step < index; ++step) keys << "Up";
+    keys << "Return";
+    session.xdotool().run(keys);
+}
+
+// The menu as drawn, once two pictures in a row are the same.
+QImage settledPicture(const CorvaneSession& session, const QRect& area, const std::string& name) {
+    QImage previous;
+    QImage now;
+    waitUntil([&] {
+        previous = std::exchange(now, QImage(QString::fromStdString(session.screenshot(area, name).string())));
+        return !now.isNull() && now == previous;
+    }, 20s);
+    return now;
 }
 
 std::filesystem::path writeTextPicture(const std::filesystem::path& file, const QString& text) {
@@ -411,6 +431,63 @@ TEST(CorvaneEndToEnd, PreferencesOpenFromTheMenuInOneWindow) {
             session.screenshot(*area, "preferences-general");
         }
     }
+}
+
+// The autostart entry is written and removed by the item, and the menu shows the item
+// ticked exactly while the entry is there: the menu drawn with it on differs from the menu
+// drawn before, and turning it off draws the first menu again.
+TEST(CorvaneEndToEnd, TheStartAtLoginItemAddsTheAutostartEntryAndShowsItTicked) {
+    CorvaneSession session;
+    const auto entry = session.folder() / "config" / "autostart" / "corvane.desktop";
+    // Start at Login is the third item from the bottom, above Preferences and Quit.
+    constexpr int kStartAtLogin = 3;
+    auto menu = openMenu(session);
+    ASSERT_TRUE(menu);
+    const QImage off = settledPicture(session, *menu, "menu-start-at-login-off");
+    chooseMenuItemFromTheBottom(session, kStartAtLogin);
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(entry); }, 30s));
+    EXPECT_NE(readFile(entry).find("Exec="), std::string::npos) << readFile(entry);
+
+    menu = openMenu(session);
+    ASSERT_TRUE(menu);
+    EXPECT_NE(settledPicture(session, *menu, "menu-start-at-login-on"), off);
+    chooseMenuItemFromTheBottom(session, kStartAtLogin);
+    ASSERT_TRUE(waitUntil([&] { return !std::filesystem::exists(entry); }, 30s));
+
+    menu = openMenu(session);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(settledPicture(session, *menu, "menu-start-at-login-off-again"), off);
+    session.xdotool().run({"key", "Escape"});
+}
+
+// The window manager gives the focus to the window clicked, as on a desktop; the other
+// window is an xterm, which the window manager handles like any application's window.
+TEST(CorvaneEndToEnd, TheChangeShortcutWindowClosesWhenAnotherWindowBecomesActive) {
+    CorvaneSession session;
+    session.startWindowManager();
+    ChildProcess other("xterm", {"-geometry", "40x10+100+100", "-title", "another-window"}, session.environment());
+    std::vector<QString> otherWindow;
+    ASSERT_TRUE(waitUntil([&] { return !(otherWindow = session.xdotool().viewableWindows("^another-window$")).empty(); },
+                          30s));
+    const auto otherArea = session.geometry(otherWindow.front());
+    ASSERT_TRUE(otherArea);
+
+    ASSERT_TRUE(openMenu(session));
+    // Change Shortcut… is the fifth item from the bottom.
+    chooseMenuItemFromTheBottom(session, 5);
+    ASSERT_TRUE(session.xdotool().waitForFocusedWindows(QStringLiteral("^Change Shortcut$"), 1));
+    const auto window = session.xdotool().viewableWindows(QStringLiteral("^Change Shortcut$"));
+    ASSERT_EQ(window.size(), 1U);
+    const auto windowArea = session.geometry(window.front());
+    ASSERT_TRUE(windowArea);
+    session.screenshot(windowArea->united(*otherArea), "change-shortcut-window");
+
+    const QPoint elsewhere = otherArea->center();
+    ASSERT_FALSE(windowArea->contains(elsewhere));
+    session.xdotool().run({"mousemove", QString::number(elsewhere.x()), QString::number(elsewhere.y()), "click", "1"});
+    EXPECT_TRUE(waitUntil([&] { return session.xdotool().viewableWindows(QStringLiteral("^Change Shortcut$")).empty(); },
+                          30s));
+    EXPECT_TRUE(session.isRunning());
 }
 
 }  // namespace

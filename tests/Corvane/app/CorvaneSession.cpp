@@ -69,6 +69,7 @@ CorvaneSession::~CorvaneSession() {
     corvane_.reset();
     scene_.reset();
     tray_.reset();
+    windowManager_.reset();
 }
 
 // A session is a user who has seen the welcome window already, unless it says otherwise.
@@ -87,6 +88,15 @@ void CorvaneSession::startTray() {
     if (!waitUntil([&] { return !run("xdotool", {"search", "--onlyvisible", "--class", "trayer"}, environment_).empty(); },
                    30s)) {
         throw std::runtime_error("the tray host did not show up");
+    }
+}
+
+void CorvaneSession::startWindowManager() {
+    // Openbox runs the start-up command once it manages the screen.
+    windowManager_ = std::make_unique<ChildProcess>(
+        "openbox", QStringList{"--sm-disable", "--startup", "echo window-manager-ready"}, environment_);
+    if (!windowManager_->waitForLine("window-manager-ready", 30s)) {
+        throw std::runtime_error("the window manager did not start");
     }
 }
 

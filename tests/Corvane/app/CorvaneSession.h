@@ -47,6 +47,10 @@ public:
     // The program's single-instance socket.
     std::filesystem::path socketPath() const { return folder_ / "runtime" / "app.corvane.Corvane" / "channel.socket"; }
 
+    // Starts a window manager (openbox) and waits until it runs: from then on a click makes a
+    // window the active one, as on a desktop.
+    void startWindowManager();
+
     // Shows the scene ("text" or "code") and waits until it is on screen.
     void showScene(const QString& scene);
     // After a capture: the scene drawn again where the overlay covered it.
@@ -87,6 +91,7 @@ private:
     TemporaryFolder folder_;
     QProcessEnvironment environment_;
     Xdotool xdotool_;
+    std::unique_ptr<ChildProcess> windowManager_;
     std::unique_ptr<ChildProcess> tray_;
     std::unique_ptr<ChildProcess> corvane_;
     std::unique_ptr<ChildProcess> scene_;

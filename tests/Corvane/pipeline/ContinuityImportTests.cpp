@@ -38,7 +38,7 @@ using ::testing::UnorderedElementsAre;
 
 // A two-page scan: each page a grey picture of one line of DejaVu Sans at 150 dpi, drawn
 // with ImageMagick and put into a PDF by Ghostscript.
-fs::path twoPageScan() { return fs::path(__FILE__).parent_path() / "fixtures" / "two-pages.pdf"; }
+fs::path twoPageScan() { return fs::path(CORVANE_TESTS_DIR) / "Corvane/pipeline/fixtures/two-pages.pdf"; }
 
 std::uint32_t pngWidth(const std::vector<std::uint8_t>& png) {
     if (png.size() < 24) return 0;

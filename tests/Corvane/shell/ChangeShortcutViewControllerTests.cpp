@@ -5,6 +5,7 @@
 #include "Corvane/shell/ChangeShortcutViewController.h"
 #include "Corvane/shell/ShortcutPreferenceViewController.h"
 #include "tests/Corvane/shell/ShortcutEditingFixture.h"
+#include "tests/support/EventLoopWait.h"
 
 namespace corvane::shell {
 namespace {
@@ -48,6 +49,22 @@ TEST_F(ChangeShortcutWindow, IsASmallFixedWindowCentredOnItsScreen) {
     ASSERT_NE(window_.screen(), nullptr);
     const QPoint offset = window_.frameGeometry().center() - window_.screen()->availableGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2);
+}
+
+TEST_F(ChangeShortcutWindow, StaysAboveOtherWindowsAndClosesOnceAnotherWindowIsActive) {
+    EXPECT_TRUE(window_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window_.isActiveWindow(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_.isVisible()) << "being active keeps it";
+
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return elsewhere.isActiveWindow(); }));
+    EXPECT_FALSE(window_.isVisible());
 }
 
 // Both show the one stored value: a change in either is there when the other next shows.

@@ -158,6 +158,27 @@ TEST_F(GeneralPane, TheUpdatesBoxFlipsTheAutomaticChecksAndTheButtonChecksNow) {
     EXPECT_EQ(updater_.checks, 2);
 }
 
+// Automatic checks without a feed would silently never happen.
+TEST_F(GeneralPane, WithoutAFeedTheUpdatesBoxIsGreyedAndOffAndSaysWhy) {
+    const QString reason = QStringLiteral("This copy of Corvane does not look for new versions.");
+    updater_.unavailable = reason;
+    auto& box = button("automaticklyCheckForUpdatesCheckbox");
+    EXPECT_FALSE(box.isEnabled());
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(box.toolTip(), reason);
+    box.click();
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_TRUE(updater_.automatically) << "the stored choice is kept for a build with a feed";
+    // A check asked for by hand still says why nothing can be found.
+    EXPECT_TRUE(button("checkForUpdates").isEnabled());
+}
+
+TEST_F(GeneralPane, WithAFeedTheUpdatesBoxIsOfferedWithoutANote) {
+    auto& box = button("automaticklyCheckForUpdatesCheckbox");
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_TRUE(box.toolTip().isEmpty());
+}
+
 TEST_F(GeneralPane, FeedbackComposesAMailToTheSupportAddress) {
     button("sendFeedbackButton").click();
     ASSERT_EQ(desktop_.workspace->opened.size(), 1);

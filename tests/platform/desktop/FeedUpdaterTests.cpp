@@ -240,6 +240,23 @@ TEST_F(FeedUpdaterTest, WithoutAFeedAddressAUserCheckSaysSoAndAutomaticChecksNev
     EXPECT_FALSE(updater->isChecking());
     EXPECT_EQ(messagesShown(), std::vector<QString>{QStringLiteral("Updates are not available for this build")});
     EXPECT_FALSE(defaults->integerValue(FeedUpdater::kLastCheckKey).has_value());
+    EXPECT_EQ(updater->unavailabilityReason(), desktop.alerts->shown.front().informativeText);
+    EXPECT_TRUE(updater->unavailabilityReason().startsWith(QStringLiteral("This copy of Corvane does not look")))
+        << updater->unavailabilityReason().toStdString();
+}
+
+// The reason follows the address in force, the setting's over the built-in one.
+TEST_F(FeedUpdaterTest, IsUnavailableExactlyWhileNoFeedMayBeRead) {
+    auto updater = makeUpdater();
+    EXPECT_EQ(updater->unavailabilityReason(), QString());
+    defaults->set(FeedUpdater::kFeedAddressKey, std::string("http://updates.example.org/feed.json"));
+    EXPECT_TRUE(updater->unavailabilityReason().contains(QStringLiteral("not a secure (HTTPS) address")))
+        << updater->unavailabilityReason().toStdString();
+    builtInFeed.clear();
+    defaults->set(FeedUpdater::kFeedAddressKey, std::string("  "));
+    EXPECT_TRUE(makeUpdater()->unavailabilityReason().contains(QStringLiteral("does not look for new versions")));
+    defaults->set(FeedUpdater::kFeedAddressKey, std::string("https://updates.example.org/feed.json"));
+    EXPECT_EQ(makeUpdater()->unavailabilityReason(), QString());
 }
 
 class RefusedFeedAddress : public FeedUpdaterTest, public ::testing::WithParamInterface<const char*> {};

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Files an encoder wrote, with real checksums and compressed image data.
 TEST_F(PngStreams, ReadsTheTextChunksOfEncodedFiles) {
-    const auto seeds = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/seeds/png_text_chunks";
+    const auto seeds = std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz/seeds/png_text_chunks";
     const auto read = [&](const char* name) {
         std::ifstream stream(seeds / name, std::ios::binary);
         EXPECT_TRUE(stream) << name;
