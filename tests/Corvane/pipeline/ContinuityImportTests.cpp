@@ -358,7 +358,9 @@ TEST_F(Import, ASecondFileWhileOneIsReadIsRefused) {
     ContinuityReceiver::shared().importImage(test::codePicture({{ZXing::BarcodeFormat::QRCode, "third"}}));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(clipboard(), QStringLiteral("first"));
-    EXPECT_EQ(hudLabels(), (QStringList{"Busy: File Not Opened", "Copied to Clipboard"}));
+    QStringList labels = hudLabels();
+    labels.sort();  // both are open; their order among the windows is not fixed
+    EXPECT_EQ(labels, (QStringList{"Busy: File Not Opened", "Copied to Clipboard"}));
 }
 
 struct PreferenceCase {
