@@ -23,6 +23,14 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_SANITIZED 1
+#endif
+#endif
+
 namespace corvane::shell {
 namespace {
 
@@ -198,6 +206,11 @@ TEST_F(Channel, IdleConnectionsBeyondTheDescriptorLimitNeitherEndTheChannelNorKe
 // A launch that comes while the instance has no descriptor left waits, and is served once
 // descriptors are free again: the failed accept does not end the channel.
 TEST_F(Channel, ALaunchAtTheDescriptorLimitIsServedOnceDescriptorsAreFree) {
+#ifdef CORVANE_SANITIZED
+    // The sanitizers' runtime checks memory through a pipe, which it cannot open while no
+    // descriptor is left, and then reports the instance's own objects as invalid.
+    GTEST_SKIP() << "no descriptor left is no state the sanitizers can run in";
+#endif
     RunningInstance instance(folder_.path(), 'k', "full");
     const HandOver handed = launch(picture_, 60s);
     EXPECT_EQ(handed.outcome, Outcome::answered) << handed.reason;
