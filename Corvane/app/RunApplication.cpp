@@ -14,25 +14,10 @@
 #include <QApplication>
 #include <QIcon>
 
-#include <filesystem>
-
 namespace corvane::app {
-namespace {
 
-// Requests that come before the shell exists find nothing ready and are dropped, as a
-// click before start-up is.
-void serveLaunchRequests(shell::SingleInstanceChannel& channel, shell::AppDelegate* const& delegate) {
-    channel.listen([&delegate](const shell::LaunchRequest& request) {
-        if (delegate == nullptr) return;
-        // One import runs at a time, so of several files only the first is read.
-        if (request.files.empty()) delegate->applicationShouldHandleReopen();
-        else delegate->openHandedFile(request.files.front());
-    });
-}
-
-}  // namespace
-
-int runApplication(QApplication& application, bool relaunched) {
+int runApplication(QApplication& application, bool relaunched, shell::SingleInstanceChannel& channel,
+                   const shell::LaunchRequest& request) {
     application.setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
@@ -40,15 +25,7 @@ int runApplication(QApplication& application, bool relaunched) {
     installEventLoopServices();
     shell::StandardEditingShortcuts::install(application);
 
-    // Asked and taken at once, so that a launch right after this one finds it listening.
-    shell::SingleInstanceChannel channel;
     shell::AppDelegate* delegate = nullptr;
-    const auto request = shell::LaunchRequest::fromArguments(QApplication::arguments(), std::filesystem::current_path());
-    if (!relaunched) {
-        if (channel.handToRunningInstance(request)) return 0;
-        serveLaunchRequests(channel, delegate);
-    }
-
     installSettingsAndBackEnds();
     const auto registration = ApplicationRestart::registerRunningInstance();
     resources::registerResources();
@@ -73,15 +50,19 @@ int runApplication(QApplication& application, bool relaunched) {
         .icon = icon,
     });
     delegate = &appDelegate;
-    if (relaunched) {
-        // The instance that relaunched this one has quit once start-up completes.
-        appDelegate.setOnStartupCompleted([&channel, &delegate] { serveLaunchRequests(channel, delegate); });
-    } else if (!request.files.empty()) {
-        appDelegate.setOnStartupCompleted([&appDelegate, file = request.files.front()] { appDelegate.openHandedFile(file); });
-    }
+    appDelegate.setOnStartupCompleted([&, relaunched] {
+        const auto handler = [&appDelegate](const shell::LaunchRequest& handed) {
+            return appDelegate.handleLaunchRequest(handed);
+        };
+        // The instance that relaunched this one may still be quitting.
+        if (relaunched) channel.listenOnceFree(handler);
+        else channel.listen(handler);
+        if (request.file) appDelegate.openHandedFile(*request.file);
+    });
     appDelegate.applicationDidFinishLaunching();
     updater->startAutomaticChecks();
     const int status = QApplication::exec();
+    channel.stopListening();
     delegate = nullptr;
     return status;
 }

@@ -1,12 +1,50 @@
 #include "Corvane/app/RunApplication.h"
+#include "Corvane/shell/HandOverReport.h"
+#include "Corvane/shell/SingleInstanceChannel.h"
+#include "platform/desktop/QtStartFailure.h"
 #include "platform/foundation/RelaunchMarker.h"
 
 #include <QApplication>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace {
+
+using corvane::shell::SingleInstanceChannel;
+
+std::unique_ptr<SingleInstanceChannel> channelOfThisUser() {
+    std::string reason;
+    if (const auto folder = SingleInstanceChannel::defaultFolder(reason)) {
+        return std::make_unique<SingleInstanceChannel>(*folder);
+    }
+    return SingleInstanceChannel::without(reason);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Before anything else: it changes the environment, which is safe only while no other
     // thread runs.
     const bool relaunched = platform::takeRelaunchMarker();
-    QApplication application(argc, argv);
-    return corvane::app::runApplication(application, relaunched);
+    std::error_code noFolder;
+    const auto request = corvane::shell::LaunchRequest::fromArguments(
+        std::span<const char* const>(const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)), std::filesystem::current_path(noFolder));
+    const auto channel = channelOfThisUser();
+    // Handed over before Qt starts: that needs no display, and a launch that only hands a
+    // file over must not become a second instance on the way.
+    if (!relaunched) {
+        const auto report = corvane::shell::reportHandOver(channel->claimOrHandOver(request), request);
+        if (!report.message.empty()) std::cerr << "corvane: " << report.message << "\n";
+        if (report.ends) return report.status;
+    }
+    std::optional<QApplication> application;
+    {
+        const platform::desktop::QtStartFailure guard("corvane", 1);
+        application.emplace(argc, argv);
+    }
+    return corvane::app::runApplication(*application, relaunched, *channel, request);
 }

@@ -36,10 +36,18 @@ std::optional<ImportPasteboard> pasteboardOf(const std::filesystem::path& file) 
 
 }  // namespace
 
-bool importHandedFile(const std::filesystem::path& file) {
-    if (CaptureActivity::shared().isBusy()) return false;
+void showHandedFileBusy() { showHUD(QStringLiteral("Busy: File Not Opened"), QStringLiteral("⏳"), 180); }
+
+HandedFileImport importHandedFile(const std::filesystem::path& file) {
+    if (CaptureActivity::shared().isBusy()) {
+        importLog().notice({"Not importing ", platform::privateValue(file.string()), ": a capture or an import runs"});
+        showHandedFileBusy();
+        return HandedFileImport::busy;
+    }
     const auto pasteboard = pasteboardOf(file);
-    return pasteboard && readSelectionFromPasteboard(*pasteboard);
+    if (!pasteboard) return HandedFileImport::unreadable;
+    // The pasteboard holds one of the accepted types, so only a running operation refuses it.
+    return readSelectionFromPasteboard(*pasteboard) ? HandedFileImport::began : HandedFileImport::busy;
 }
 
 }  // namespace corvane::pipeline

@@ -1,6 +1,7 @@
 // corvane-screencapture: the screenshot tool Corvane runs for every capture.
 #include "Corvane/screencapture/CaptureCommand.h"
 #include "Corvane/screencapture/CommandLine.h"
+#include "platform/desktop/QtStartFailure.h"
 
 #include <QApplication>
 
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     // Qt sees no arguments: it must not take a file name such as "-style" for its own option.
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    std::optional<QApplication> application;
+    {
+        // A display that does not answer is no capture, not a crash of the tool.
+        const platform::desktop::QtStartFailure guard("corvane-screencapture", kNotCaptured);
+        application.emplace(qtArgc, argv);
+    }
     return runCapture(*request);
 }

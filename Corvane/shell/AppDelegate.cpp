@@ -160,9 +160,28 @@ void AppDelegate::completeStartup() {
 
 void AppDelegate::applicationShouldHandleReopen() { statusItem_->setVisible(true); }
 
-bool AppDelegate::openHandedFile(const std::filesystem::path& file) {
-    if (!isReadyForRecognition_ || CaptureActivity::shared().isBusy()) return false;
+pipeline::HandedFileImport AppDelegate::openHandedFile(const std::filesystem::path& file) {
+    if (!isReadyForRecognition_) {
+        pipeline::showHandedFileBusy();
+        return pipeline::HandedFileImport::busy;
+    }
     return pipeline::importHandedFile(file);
+}
+
+LaunchAnswer AppDelegate::handleLaunchRequest(const LaunchRequest& request) {
+    if (!request.file) {
+        applicationShouldHandleReopen();
+        return LaunchAnswer::taken;
+    }
+    switch (openHandedFile(*request.file)) {
+        case pipeline::HandedFileImport::began:
+            return LaunchAnswer::taken;
+        case pipeline::HandedFileImport::busy:
+            return LaunchAnswer::busy;
+        case pipeline::HandedFileImport::unreadable:
+            break;
+    }
+    return LaunchAnswer::failed;
 }
 
 void AppDelegate::statusBarButtonClicked(StatusItem::Click click) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Corvane/pipeline/ImportHandedFile.h"
 #include "Corvane/pipeline/ScreenCapturer.h"
 #include "Corvane/shell/MainMenu.h"
 #include "Corvane/shell/ShellWindows.h"
+#include "Corvane/shell/SingleInstanceChannel.h"
 #include "Corvane/shell/StatusItem.h"
 #include "TextRecognitionSupport/cache/LaunchPreparation.h"
 #include "platform/desktop/HUDWindowController.h"
@@ -57,8 +59,12 @@ public:
 
     // Another launch of the program asked this one to show itself: the status item comes back.
     void applicationShouldHandleReopen();
-    // A file handed to the program ("Open With", the command line); false when not imported.
-    bool openHandedFile(const std::filesystem::path& file);
+    // A file handed to the program ("Open With", the command line). Before start-up has
+    // finished it is refused as busy.
+    pipeline::HandedFileImport openHandedFile(const std::filesystem::path& file);
+    // A later launch's request, handed over by the single-instance channel; the answer tells
+    // that launch what became of it.
+    LaunchAnswer handleLaunchRequest(const LaunchRequest& request);
 
     void statusBarButtonClicked(StatusItem::Click click);
     void captureText();

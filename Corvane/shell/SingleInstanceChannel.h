@@ -1,62 +1,133 @@
 #pragma once
 
-#include <QLocalServer>
+#include "platform/foundation/FileLock.h"
+#include "platform/foundation/LocalSocket.h"
+
 #include <QObject>
-#include <QString>
-#include <QStringList>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
+
+class QSocketNotifier;
+class QTimer;
 
 namespace corvane::shell {
 
 // What a launch of the program asks of the instance already running: to show itself again,
-// or to import the files it was opened with.
+// or to import the file it was opened with.
 struct LaunchRequest {
-    std::vector<std::filesystem::path> files;  // absolute; none: show yourself again
+    std::optional<std::filesystem::path> file;  // absolute; none: show yourself again
 
-    // The request of a command line (program name first): its arguments that are no options,
-    // made absolute against `workingFolder`.
-    static LaunchRequest fromArguments(const QStringList& arguments, const std::filesystem::path& workingFolder);
+    // The request of a command line (program name first): its first argument that is no
+    // option, made absolute against `workingFolder`. One import runs at a time, so later
+    // files are not asked for.
+    static LaunchRequest fromArguments(std::span<const char* const> arguments, const std::filesystem::path& workingFolder);
 
     friend bool operator==(const LaunchRequest&, const LaunchRequest&) = default;
 };
 
-// Keeps one instance of the program per user: a local socket in the user's runtime folder
-// that later launches hand their request to. Only the user's own processes may connect: the
-// socket is the user's alone (mode 0600 in a folder only the user can enter) and a peer of
-// another user is turned away. Main thread.
+// The running instance's answer to a launch.
+enum class LaunchAnswer : char {
+    taken = 'k',   // shown again, or the file's import began
+    busy = 'b',    // a capture or an import runs, so the file was not read
+    failed = 'f',  // the file is no readable PNG, JPEG or PDF
+};
+
+// How a launch's attempt to reach the running instance ended.
+struct HandOver {
+    enum class Outcome {
+        claimed,          // no instance ran: this one is it now, and takes the launches to come
+        withoutChannel,   // this one runs, but without taking launches (`reason`)
+        answered,         // the running instance answered `answer`
+        unanswered,       // an instance runs, but took nothing within the bound (`reason`)
+        foreignListener,  // what listens on the socket is another user's: nothing was sent
+        unsendable,       // the request is too long to be a path
+    };
+    Outcome outcome = Outcome::claimed;
+    LaunchAnswer answer = LaunchAnswer::taken;
+    std::string reason;
+};
+
+// Keeps one instance of the program per user. The instance that holds the channel's lock
+// is the running one: it holds it for its whole life, and listens on a local socket beside
+// it where later launches hand their request over and wait for its answer. Whether an
+// instance runs is judged from the lock alone, never from a failed connection, so a stopped
+// or busy instance is never taken over. Both files live in a folder of the user's private
+// runtime folder; without one there is no channel at all, never a shared folder.
+//
+// Only the user's own processes take part: the socket is the user's alone (mode 0600 in a
+// folder only the user can enter), a peer of another user is turned away, and a launch
+// sends nothing to a listener of another user. A handful of connections are served at once,
+// each must bring its whole request (one path) within kRequestDeadline, and requests are
+// capped at a path's length. Main thread.
 class SingleInstanceChannel final : public QObject {
     Q_OBJECT
 public:
-    using RequestHandler = std::function<void(const LaunchRequest&)>;
+    using RequestHandler = std::function<LaunchAnswer(const LaunchRequest&)>;
 
-    // "$XDG_RUNTIME_DIR/<bundle identifier>.socket".
-    static QString defaultSocketPath();
+    static constexpr std::size_t kMaximumConnections = 4;
+    static constexpr std::chrono::seconds kRequestDeadline{2};
+    // A path of at most PATH_MAX bytes with its terminating zero.
+    static constexpr std::size_t kMaximumRequestSize = 4096;
 
-    explicit SingleInstanceChannel(QString socketPath = defaultSocketPath(), QObject* parent = nullptr);
+    // "$XDG_RUNTIME_DIR/<bundle identifier>", made when missing; none when the user has no
+    // private runtime folder, and `reason` then says why.
+    static std::optional<std::filesystem::path> defaultFolder(std::string& reason);
 
-    // Hands `request` to the instance listening on the socket. True once that instance took
-    // it; false when none listens (no socket, or one left by an instance that crashed) or it
-    // did not answer within `bound`.
-    bool handToRunningInstance(const LaunchRequest& request, std::chrono::milliseconds bound = std::chrono::seconds(10)) const;
+    // The channel in `folder`, a private folder of the user's.
+    explicit SingleInstanceChannel(std::filesystem::path folder, QObject* parent = nullptr);
+    // A launch without a channel: every hand-over ends withoutChannel, for `reason`.
+    static std::unique_ptr<SingleInstanceChannel> without(std::string reason);
+    ~SingleInstanceChannel() override;
 
-    // Starts taking requests; a socket that no instance answers on any more is taken over.
-    // False when another instance listens, or the socket cannot be made; the reason is logged.
+    // Before the event loop, and needing none: takes the channel when no instance holds it,
+    // listening at once so that launches from now on wait for this instance's answer; or
+    // hands `request` to the instance that holds it and waits at most `bound` for its answer.
+    HandOver claimOrHandOver(const LaunchRequest& request, std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+    // Starts answering requests through `handler` (event loop). False, and logged, when this
+    // instance did not claim the channel or has no socket.
     bool listen(RequestHandler handler);
+    // For an instance started by one that is still quitting: claims the channel as soon as
+    // it is free, then listens.
+    void listenOnceFree(RequestHandler handler);
+    // Stops answering and drops the open connections; the claim and the socket stay while
+    // the object lives. Call it before the application object goes.
+    void stopListening();
 
-    const QString& socketPath() const { return socketPath_; }
+    bool isListening() const { return acceptNotifier_ != nullptr; }
+    std::filesystem::path socketPath() const { return folder_ / "channel.socket"; }
+    std::filesystem::path lockPath() const { return folder_ / "channel.lock"; }
 
 private:
-    bool isAnswered() const;
-    void accept();
+    class Connection;
 
-    QString socketPath_;
-    QLocalServer server_;
+    // True once this process holds the lock; a socket it cannot make is logged and left out.
+    bool tryClaim(std::string& socketProblem);
+    HandOver handTo(const LaunchRequest& request, std::chrono::steady_clock::time_point deadline, bool& sent,
+                    bool& queueFull) const;
+    void startAccepting();
+    void acceptPending();
+    void pauseAccepting();
+    void relisten();
+    void finish(Connection* connection);
+    void answer(Connection* connection, const LaunchRequest& request);
+
+    std::filesystem::path folder_;
+    std::string unavailable_;  // why there is no channel; empty when there is one
+    std::optional<platform::FileLock> lock_;
+    std::optional<platform::LocalListener> listener_;
     RequestHandler handler_;
+    std::unique_ptr<QSocketNotifier> acceptNotifier_;
+    std::unique_ptr<QTimer> lockPoll_;
+    bool acceptPaused_ = false;
+    std::vector<std::unique_ptr<Connection>> connections_;
 };
 
 }  // namespace corvane::shell

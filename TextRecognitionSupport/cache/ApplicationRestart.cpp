@@ -21,7 +21,10 @@ const platform::Logger& logger() {
 std::optional<platform::InstanceRegistration> registerRunningInstance() {
     try {
         const auto identifier = validatedBundleIdentifier(platform::Bundle::mainIdentifier());
-        return platform::RunningInstances::forBundle(identifier).registerThisProcess();
+        const auto instances = platform::RunningInstances::forBundle(identifier);
+        // Instances that crashed or were killed left their files; nothing else removes them.
+        instances.removeEnded();
+        return instances.registerThisProcess();
     } catch (const platform::Error& error) {
         logger().error({"Running instance not registered: domain=", error.domain(),
                         ", code=", std::to_string(error.code())});

@@ -18,7 +18,8 @@ namespace corvane::ApplicationRestart {
 const platform::Logger& logger();
 
 // Registers this process among the running instances of the program, so that an instance
-// started later (a relaunch) waits for this one to end before it touches the model cache.
+// started later (a relaunch) waits for this one to end before it touches the model cache;
+// the files left by instances that ended are removed first.
 // Keep the result for the life of the process. A failure is logged and gives nothing: the
 // program still runs, and only a later relaunch can no longer see it.
 std::optional<platform::InstanceRegistration> registerRunningInstance();

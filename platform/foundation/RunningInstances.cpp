@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/PrivateFolder.h"
 #include "platform/foundation/Uuid.h"
 
 #include <cerrno>
@@ -17,53 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&&) = delete;
-
-    int get() const { return descriptor_; }
-    bool isOpen() const { return descriptor_ >= 0; }
-
-private:
-    int descriptor_;
-};
-
-// A folder whose contents decide whether another instance runs must be this user's alone:
-// anyone else who could add a locked file there could keep our start-up waiting.
-void requirePrivate(const struct stat& status) {
-    if (status.st_uid != ::geteuid()) throwPosixError(EPERM);
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) throwPosixError(EPERM);
-}
-
-bool isLink(int parent, const std::string& name) {
-    struct stat status {};
-    return ::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
-}
-
-// Opens `name` in `parent` as a folder, never through a link (ELOOP), and checks that it
-// is private. Returns a closed descriptor when it is missing and `create` is false.
-Descriptor openPrivateFolder(int parent, const std::string& name, bool create) {
-    if (create && ::mkdirat(parent, name.c_str(), kFolderMode) != 0 && errno != EEXIST) throwPosixError(errno);
-    Descriptor folder(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.isOpen()) {
-        if (errno == ENOENT && !create) return folder;
-        throwPosixError(errno == ENOTDIR && isLink(parent, name) ? ELOOP : errno);
-    }
-    struct stat status {};
-    if (::fstat(folder.get(), &status) != 0) throwPosixError(errno);
-    requirePrivate(status);
-    return folder;
-}
+using Descriptor = UniqueDescriptor;
 
 // The registry folder and the folder above it, both private; a closed descriptor when
 // either is missing and `create` is false.
@@ -157,7 +114,9 @@ InstanceRegistration RunningInstances::registerThisProcess() const {
     }
 }
 
-bool RunningInstances::isAnotherRunning() const {
+// Goes over the other processes' files, removing those nobody holds; stops at the first
+// live one when `untilLive`. True when it found one.
+bool RunningInstances::scanOthers(bool untilLive) const {
     const Descriptor folder = openRegistry(folder_, false);
     if (!folder.isOpen()) return false;
     const int listing = ::dup(folder.get());
@@ -170,18 +129,22 @@ bool RunningInstances::isAnotherRunning() const {
     }
     const std::string own = ownPrefix();
     bool found = false;
-    while (!found) {
+    while (!(found && untilLive)) {
         errno = 0;
         const dirent* entry = ::readdir(directory);
         if (entry == nullptr) break;
         const std::string name = entry->d_name;
         if (name.empty() || name.front() == '.' || name.starts_with(own)) continue;
-        found = isHeldByAnotherInstance(folder.get(), entry->d_name);
+        if (isHeldByAnotherInstance(folder.get(), entry->d_name)) found = true;
     }
     const int failure = errno;
     ::closedir(directory);
-    if (!found && failure != 0) throwPosixError(failure);
+    if (!(found && untilLive) && failure != 0) throwPosixError(failure);
     return found;
 }
+
+bool RunningInstances::isAnotherRunning() const { return scanOthers(true); }
+
+void RunningInstances::removeEnded() const { scanOthers(false); }
 
 }  // namespace platform

@@ -66,7 +66,13 @@ public:
     // Throws when the folder is unsafe (as above) or cannot be listed.
     bool isAnotherRunning() const;
 
+    // Removes the files of every instance that ended (crashed, killed) and leaves those of
+    // live ones. A missing folder is left missing. Throws as isAnotherRunning does.
+    void removeEnded() const;
+
 private:
+    bool scanOthers(bool untilLive) const;
+
     std::filesystem::path folder_;
 };
 

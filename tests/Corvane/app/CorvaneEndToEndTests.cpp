@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <utility>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -197,23 +199,70 @@ TEST(CorvaneEndToEnd, RepeatingTheLastAreaReadsItAgainWithoutADrag) {
     EXPECT_EQ(second->toStdString(), first->toStdString());
 }
 
-TEST(CorvaneEndToEnd, AFileOpenedWithCorvaneIsReadByTheRunningInstance) {
+QProcessEnvironment withoutDisplay(QProcessEnvironment environment) {
+    environment.remove("DISPLAY");
+    return environment;
+}
+
+// Handing a file over needs no display: the launch hands it over before it starts Qt.
+TEST(CorvaneEndToEnd, AFileOpenedWithCorvaneIsReadByTheRunningInstanceEvenWithoutADisplay) {
     CorvaneSession session;
     ASSERT_TRUE(session.waitForTrayIcon());
     session.setClipboard("before");
     const auto picture = writeTextPicture(session.folder() / "handed.png", sceneParagraphTwo().front());
-    std::optional<QString> text;
-    // Handed again until start-up has finished: before that the running instance drops it.
-    waitUntil([&] {
-        const auto launch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(picture.string())},
-                                     session.environment(), 30s);
-        EXPECT_EQ(launch.exitCode, 0);
-        text = session.waitForClipboardChange(QStringLiteral("before"), 10s);
-        return text && text != QStringLiteral("before");
-    }, 120s);
+    // Launches wait in the channel's queue until the running instance has started.
+    const auto launch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(picture.string())},
+                                 withoutDisplay(session.environment()), 60s);
+    EXPECT_EQ(launch.exitCode, 0) << launch.standardError;
+    const auto text = session.waitForClipboardChange(QStringLiteral("before"));
     ASSERT_TRUE(text);
     EXPECT_EQ(linesOf(*text), linesOf(sceneParagraphTwo()));
-    // Each launch handed the file over and ended by itself (above); the first one still runs.
+    EXPECT_TRUE(session.isRunning());
+}
+
+// No instance to hand over to and no display to start on: a message and a failure, no crash.
+TEST(CorvaneEndToEnd, WithoutADisplayAndNoRunningInstanceALaunchFailsWithAMessage) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "runtime");
+    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    auto environment = withoutDisplay(QProcessEnvironment::systemEnvironment());
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((folder / "runtime").string()));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    const auto launch = runToEnd(CORVANE_PROGRAM, {}, environment, 60s);
+    EXPECT_EQ(launch.exitCode, 1) << launch.standardError;
+    EXPECT_THAT(launch.standardError, ::testing::HasSubstr("DISPLAY"));
+}
+
+// A file handed over while a capture runs is not read: the running instance says so in a
+// HUD, and the launch fails with a message.
+TEST(CorvaneEndToEnd, AFileHandedOverDuringACaptureIsRefusedAndTheLaunchSaysSo) {
+    CorvaneSession session;
+    session.showScene("text");
+    ASSERT_TRUE(session.startSelection());
+    const auto picture = writeTextPicture(session.folder() / "handed.png", sceneParagraphTwo().front());
+    const auto launch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(picture.string())}, session.environment(), 60s);
+    EXPECT_EQ(launch.exitCode, 1);
+    EXPECT_THAT(launch.standardError, ::testing::HasSubstr("busy"));
+    EXPECT_TRUE(waitUntil([&] { return !session.windowsOfSize(kStandardHUD).empty(); }, 30s)) << "the busy HUD";
+    session.xdotool().run({"key", "Escape"});
+    EXPECT_TRUE(session.waitForSelectionEnd());
+}
+
+// A stopped instance is still the running one: a launch neither takes its place nor waits
+// forever, and once the instance goes on it takes launches as before.
+TEST(CorvaneEndToEnd, ALaunchWhileTheInstanceIsStoppedFailsAndLeavesItInPlace) {
+    CorvaneSession session;
+    ASSERT_TRUE(session.waitForTrayIcon());
+    ASSERT_EQ(runToEnd(CORVANE_PROGRAM, {}, session.environment(), 60s).exitCode, 0);
+    ::kill(static_cast<pid_t>(session.pid()), SIGSTOP);
+    const auto launch = runToEnd(CORVANE_PROGRAM, {}, session.environment(), 60s);
+    ::kill(static_cast<pid_t>(session.pid()), SIGCONT);
+    EXPECT_EQ(launch.exitCode, 1);
+    EXPECT_THAT(launch.standardError, ::testing::HasSubstr("did not answer"));
+    EXPECT_TRUE(std::filesystem::exists(session.socketPath()));
+    const auto later = runToEnd(CORVANE_PROGRAM, {}, session.environment(), 60s);
+    EXPECT_EQ(later.exitCode, 0) << later.standardError;
     EXPECT_TRUE(session.isRunning());
 }
 
@@ -233,6 +282,9 @@ TEST(CorvaneEndToEnd, WithoutATrayCorvaneSaysSoAndRunsOnItsShortcuts) {
 
 // What a crash leaves: the socket file, with nobody listening on it.
 void leaveStaleSocket(const CorvaneSession& session) {
+    std::filesystem::create_directory(session.socketPath().parent_path());
+    std::filesystem::permissions(session.socketPath().parent_path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(descriptor, 0);
     sockaddr_un address{};

@@ -45,7 +45,7 @@ public:
     const Xdotool& xdotool() const { return xdotool_; }
     const std::filesystem::path& folder() const { return folder_.path(); }
     // The program's single-instance socket.
-    std::filesystem::path socketPath() const { return folder_ / "runtime" / "app.corvane.Corvane.socket"; }
+    std::filesystem::path socketPath() const { return folder_ / "runtime" / "app.corvane.Corvane" / "channel.socket"; }
 
     // Starts a window manager (openbox) and waits until it runs: from then on a click makes a
     // window the active one, as on a desktop.
@@ -81,6 +81,7 @@ public:
     std::filesystem::path screenshot(const QRect& area, const std::string& name) const;
 
     bool isRunning() const { return corvane_ && corvane_->isRunning(); }
+    qint64 pid() const { return corvane_ ? corvane_->pid() : 0; }
 
 private:
     void writeSettings(std::map<std::string, std::string> settings) const;

@@ -82,7 +82,7 @@ protected:
 
     // Hands the file over and runs the main loop until the import has ended.
     bool imported(const fs::path& path) {
-        if (!importHandedFile(path)) return false;
+        if (importHandedFile(path) != HandedFileImport::began) return false;
         return waitUntilIdle();
     }
 
@@ -128,7 +128,7 @@ TEST_F(Import, AnImageWithACodeAndTextGivesTheCodeAndLeavesTheTextUnread) {
     Keys::isOpenLinksEnabled().set(true);
     const auto image = file("scan.png", test::codePicture({{ZXing::BarcodeFormat::QRCode, "https://example.org/scan"}},
                                                          {"Words printed under the code"}));
-    ASSERT_TRUE(importHandedFile(image));
+    ASSERT_EQ(importHandedFile(image), HandedFileImport::began);
     EXPECT_TRUE(activity().hasPendingProgress()) << "an import shows progress when it runs long";
     ASSERT_TRUE(waitUntilIdle());
 
@@ -376,7 +376,7 @@ TEST_F(Import, AFileOverTheSizeLimitIsRefusedUnread) {
     const auto big = file("big.png", bytes);
     fs::resize_file(big, kMaximumImportFileSize + 1);  // a PNG with a long tail of zeros
 
-    EXPECT_FALSE(importHandedFile(big));
+    EXPECT_EQ(importHandedFile(big), HandedFileImport::unreadable);
     EXPECT_FALSE(activity().isBusy());
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});
     EXPECT_EQ(detector->callCount(), 0U);
@@ -406,23 +406,26 @@ TEST_F(Import, LinksAreFollowedOnlyToRegularFiles) {
     ASSERT_EQ(::mkfifo((home_ / "pipe").c_str(), 0600), 0);
     fs::create_symlink(home_ / "pipe", home_ / "pipe.png");
     fs::create_directory(home_ / "folder.png");
-    EXPECT_FALSE(importHandedFile(home_ / "pipe.png"));
-    EXPECT_FALSE(importHandedFile(home_ / "folder.png"));
-    EXPECT_FALSE(importHandedFile(home_ / "missing.png"));
+    EXPECT_EQ(importHandedFile(home_ / "pipe.png"), HandedFileImport::unreadable);
+    EXPECT_EQ(importHandedFile(home_ / "folder.png"), HandedFileImport::unreadable);
+    EXPECT_EQ(importHandedFile(home_ / "missing.png"), HandedFileImport::unreadable);
     EXPECT_EQ(hudLabels(), (QStringList{"Failed", "Failed", "Failed"}));
 }
 
-TEST_F(Import, AFileHandedOverWhileACaptureRunsIsRefusedUnread) {
+// A handed file comes from outside the program, so its refusal is shown; an insert through
+// the pasteboard keeps silent, as a capture entry does while busy.
+TEST_F(Import, AFileHandedOverWhileACaptureRunsIsRefusedUnreadAndSaysSo) {
     const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
     const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
     const auto capture = activity().beginSelection();
     ASSERT_TRUE(capture);
 
     const auto image = file("scan.png", test::codePicture({{ZXing::BarcodeFormat::QRCode, "later"}}));
-    EXPECT_FALSE(importHandedFile(image));
+    EXPECT_EQ(importHandedFile(image), HandedFileImport::busy);
+    EXPECT_EQ(hudLabels(), QStringList{"Busy: File Not Opened"});
     EXPECT_FALSE(readSelectionFromPasteboard(ImportPasteboard::withContents(test::codePicture({}))));
+    EXPECT_EQ(hudLabels(), QStringList{"Busy: File Not Opened"});
     EXPECT_EQ(activity().operationID(), capture) << "the capture keeps its operation";
-    EXPECT_TRUE(hudLabels().isEmpty());
     EXPECT_EQ(detector->callCount(), 0U);
     activity().finish(*capture);
 }
@@ -430,12 +433,14 @@ TEST_F(Import, AFileHandedOverWhileACaptureRunsIsRefusedUnread) {
 TEST_F(Import, ASecondFileWhileOneIsReadIsRefused) {
     const auto first = file("first.png", test::codePicture({{ZXing::BarcodeFormat::QRCode, "first"}}));
     const auto second = file("second.png", test::codePicture({{ZXing::BarcodeFormat::QRCode, "second"}}));
-    ASSERT_TRUE(importHandedFile(first));
-    EXPECT_FALSE(importHandedFile(second));
+    ASSERT_EQ(importHandedFile(first), HandedFileImport::began);
+    EXPECT_EQ(importHandedFile(second), HandedFileImport::busy);
     ContinuityReceiver::shared().importImage(test::codePicture({{ZXing::BarcodeFormat::QRCode, "third"}}));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(clipboard(), QStringLiteral("first"));
-    EXPECT_EQ(hudLabels(), QStringList{"Copied to Clipboard"});
+    QStringList labels = hudLabels();
+    labels.sort();  // both are open; their order among the windows is not fixed
+    EXPECT_EQ(labels, (QStringList{"Busy: File Not Opened", "Copied to Clipboard"}));
 }
 
 struct PreferenceCase {

@@ -62,14 +62,19 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TwoFiles", {"-i", "OUT", "OUT"}}),
     [](const ::testing::TestParamInfo<UsageCase>& testCase) { return std::string(testCase.param.name); });
 
+// Unset, or naming a display nothing answers on: either way no capture, never a crash.
 TEST(ScreenCaptureWithoutDisplay, FailsWithStatus1AndWritesNothing) {
-    TemporaryFolder folder;
-    const Finished finished =
-        runToEnd(kScreenCaptureProgram,
-                 {"-x", "-R", "0,0,10,10", QString::fromStdString((folder / "shot.png").string())}, withoutDisplay());
-    EXPECT_EQ(finished.exitCode, 1);
-    EXPECT_THAT(finished.standardError, HasSubstr("DISPLAY"));
-    EXPECT_TRUE(holdsNoFile(folder.path()));
+    for (const char* display : {"", ":97"}) {
+        TemporaryFolder folder;
+        QProcessEnvironment environment = withoutDisplay();
+        if (*display != '\0') environment.insert("DISPLAY", display);
+        const Finished finished =
+            runToEnd(kScreenCaptureProgram,
+                     {"-x", "-R", "0,0,10,10", QString::fromStdString((folder / "shot.png").string())}, environment);
+        EXPECT_EQ(finished.exitCode, 1) << display << ": " << finished.standardError;
+        EXPECT_THAT(finished.standardError, HasSubstr("DISPLAY")) << display;
+        EXPECT_TRUE(holdsNoFile(folder.path())) << display;
+    }
 }
 
 }  // namespace

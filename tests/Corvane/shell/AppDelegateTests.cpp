@@ -511,5 +511,16 @@ TEST_F(ShellDelegate, WhileTheWarmUpIsUnderWayTheFirstHUDSaysPreparingAndStays) 
     }
 }
 
+// --- Launches handed over by the single-instance channel ---
+
+TEST_F(AppDelegateTest, ALaunchIsAnsweredWithWhatBecameOfItsRequest) {
+    settings_->set("isStatusItemVisible", false);
+    EXPECT_EQ(delegate().handleLaunchRequest({}), LaunchAnswer::taken);
+    EXPECT_TRUE(delegate().statusItem().isVisible()) << "opened again";
+    // Start-up is not run here, so no file can be read yet: refused, and said so.
+    EXPECT_EQ(delegate().handleLaunchRequest({std::filesystem::path("/nowhere/picture.png")}), LaunchAnswer::busy);
+    EXPECT_EQ(hudLabels(), QStringList{"Busy: File Not Opened"});
+}
+
 }  // namespace
 }  // namespace corvane::shell

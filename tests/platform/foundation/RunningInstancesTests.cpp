@@ -102,6 +102,25 @@ TEST_F(RunningInstancesTest, OneLiveInstanceAmongTheTracesOfEndedOnesIsFound) {
     EXPECT_TRUE(instances.isAnotherRunning());
 }
 
+// What crashed instances leave behind is swept at once, however much of it there is; a live
+// instance's file and one being registered stay.
+TEST_F(RunningInstancesTest, RemovingEndedInstancesClearsEveryTraceAndKeepsLiveOnes) {
+    HoldingChild child = childRegisteredIn(instances);
+    const auto live = namesIn(instances.folder());
+    ASSERT_EQ(live.size(), 1U);
+    for (int ended = 1; ended <= 51; ++ended) writeFile(instances.folder() / (std::to_string(ended) + "-ended"), "");
+    writeFile(instances.folder() / ".77-being-registered", "");
+
+    instances.removeEnded();
+    EXPECT_EQ(namesIn(instances.folder()), (std::vector<std::string>{".77-being-registered", live.front()}));
+    EXPECT_TRUE(instances.isAnotherRunning());
+}
+
+TEST_F(RunningInstancesTest, RemovingEndedInstancesWithoutARegistryCreatesNothing) {
+    instances.removeEnded();
+    EXPECT_FALSE(fs::exists(runtime / "app.corvane.Corvane"));
+}
+
 // A file that is being registered is hidden until it is locked; a hidden file is never
 // taken for an instance nor removed, and what is not a plain file is left alone.
 TEST_F(RunningInstancesTest, HiddenNamesLinksAndFoldersAreNotInstances) {

@@ -46,6 +46,7 @@ public:
     void write(const std::string& text);
 
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
+    qint64 pid() const { return process_.processId(); }
     // Waits for the program to end by itself, at most `bound`; stops it if it does not.
     Finished waitForEnd(std::chrono::milliseconds bound = 60s);
 
