@@ -23,8 +23,10 @@ void writeText(const std::filesystem::path& file, const std::string& text) {
 void writeCapturedScreen(const std::filesystem::path& folder, const CapturedScreen& screen) {
     if (screen.image.isNull()) throw std::runtime_error("nothing captured for " + screen.name);
     const auto png = folder / (screen.name + ".png");
-    // Screens hold no transparency; an opaque image keeps the files small.
-    if (!screen.image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(png.string()), "PNG")) {
+    // Screens hold no transparency, and most no colour: an opaque image, grey where it can
+    // be, compressed hard, keeps the files small.
+    const auto format = screen.image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
+    if (!screen.image.convertToFormat(format).save(QString::fromStdString(png.string()), "PNG", 0)) {
         throw std::runtime_error("cannot write " + png.string());
     }
     writeText(folder / (screen.name + ".txt"), joinedLines(screen.lines));

@@ -1,13 +1,19 @@
 // corvane-bench-screens --make FOLDER: makes the recognition benchmark's corpus of real
 // application screens. It starts its own Xvfb and, on it, one process of itself per Qt scale
 // factor (QT_SCALE_FACTOR is read once, when the application starts), each showing and
-// capturing its windows; the last one also shows xterm and renders the PDF pages.
+// capturing its windows; the one at scale 1 also shows the desktop fonts, codes, web pages
+// and xterm and renders the PDF pages. One more, whose fontconfig asks for subpixel
+// anti-aliasing (read once too), shows text with coloured fringes.
+#include "CodeLabelScreens.h"
+#include "DesktopFontScreens.h"
 #include "PdfScreens.h"
 #include "QtWidgetScreens.h"
 #include "ScreenCorpusWriter.h"
+#include "SubpixelScreens.h"
 #include "TerminalScreens.h"
 #include "UiFormScreens.h"
 #include "VirtualDisplay.h"
+#include "WebPageScreens.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
@@ -30,7 +36,8 @@ using namespace corvane::bench;
 const char* const kUsage =
     "usage: corvane-bench-screens --make FOLDER\n"
     "  Shows text in Qt widgets (Fusion, light and dark, scale 1, 1.25 and 1.5), small UI\n"
-    "  forms, xterm and PDF pages on an Xvfb of its own and writes each capture as\n"
+    "  forms, desktop fonts, codes, web pages, subpixel-rendered text, xterm and PDF pages on\n"
+    "  an Xvfb of its own and writes each capture as\n"
     "  FOLDER/NAME.png with the text it shows in NAME.txt (NAME.joined.txt: its running text).\n";
 
 const char* const kScales[]{"1", "1.25", "1.5"};
@@ -43,17 +50,27 @@ void writeAll(const std::filesystem::path& folder, const std::vector<CapturedScr
     }
 }
 
-// One process of ourselves on the display: "--capture SCALE FOLDER [rest]".
+const QString kRest = QStringLiteral("rest");
+const QString kSubpixel = QStringLiteral("subpixel");
+
+// One process of ourselves on the display: "--capture SCALE FOLDER [rest|subpixel]".
 int capture(int argc, char** argv) {
     // Read before the application sets the user's locale, which may write 1,25.
     const double scale = std::stod(argv[2]);
     const std::filesystem::path folder = argv[3];
-    const bool rest = argc > 4;
+    const QString part = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (part == kSubpixel) {
+        writeAll(folder, capturedSubpixelScreens());
+        return 0;
+    }
     writeAll(folder, capturedQtWidgetScreens(scale));
-    if (!rest) return 0;
+    if (part != kRest) return 0;
     writeAll(folder, capturedUiScreens());
+    writeAll(folder, capturedDesktopFontScreens());
+    writeAll(folder, capturedCodeLabelScreens());
+    writeAll(folder, capturedWebPageScreens());
     QTemporaryDir scratch;
     if (!scratch.isValid()) throw std::runtime_error("no temporary folder");
     writeAll(folder, capturedTerminalScreens(scratch.path().toStdString()));
@@ -61,29 +78,38 @@ int capture(int argc, char** argv) {
     return 0;
 }
 
+void runCapture(const VirtualDisplay& display, const std::filesystem::path& folder, const char* scale,
+                const QString& part, const std::filesystem::path& fontConfiguration = {}) {
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!fontConfiguration.empty()) {
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), QString::fromStdString(fontConfiguration.string()));
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList arguments{QStringLiteral("--capture"), QString::fromLatin1(scale),
+                          QString::fromStdString(std::filesystem::absolute(folder).string())};
+    if (!part.isEmpty()) arguments << part;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        throw std::runtime_error("capturing at scale " + std::string(scale) + " " + part.toStdString() + " failed");
+    }
+}
+
 int make(int argc, char** argv, const std::filesystem::path& folder) {
     QCoreApplication application(argc, argv);
     std::filesystem::create_directories(folder);
     const VirtualDisplay display;
     std::cout << "Xvfb on " << display.name().toStdString() << '\n';
-    for (const char* scale : kScales) {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display.name());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{QStringLiteral("--capture"), QString::fromLatin1(scale),
-                              QString::fromStdString(std::filesystem::absolute(folder).string())};
-        if (std::string(scale) == "1") arguments << QStringLiteral("rest");
-        child.start(QCoreApplication::applicationFilePath(), arguments);
-        child.waitForFinished(-1);
-        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            throw std::runtime_error("capturing at scale " + std::string(scale) + " failed");
-        }
-    }
+    for (const char* scale : kScales) runCapture(display, folder, scale, std::string(scale) == "1" ? kRest : QString());
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) throw std::runtime_error("no temporary folder");
+    runCapture(display, folder, "1", kSubpixel, subpixelFontConfiguration(scratch.path().toStdString()));
     return 0;
 }
 

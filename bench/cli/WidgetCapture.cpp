@@ -6,6 +6,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QRectF>
 #include <QtGui/QWindow>
+#include <QtWidgets/QLabel>
 
 #include <cmath>
 
@@ -43,6 +44,14 @@ CapturedScreen capturedWidget(std::string name, QWidget& window, const QWidget& 
     window.hide();
     QCoreApplication::processEvents();
     return {std::move(name), image.copy(crop), std::move(lines), {}};
+}
+
+CapturedScreen capturedLabels(std::string name, const QFont& font, std::vector<std::string> lines) {
+    QBoxLayout* layout = nullptr;
+    auto window = windowWithLayout(layout);
+    window->setFont(font);
+    for (const auto& line : lines) layout->addWidget(new QLabel(QString::fromStdString(line)));
+    return capturedWidget(std::move(name), *window, *window, std::move(lines));
 }
 
 }  // namespace corvane::bench

@@ -20,4 +20,7 @@ std::unique_ptr<QWidget> windowWithLayout(QBoxLayout*& layout);
 CapturedScreen capturedWidget(std::string name, QWidget& window, const QWidget& textArea,
                               std::vector<std::string> lines);
 
+// `lines` as labels, one under the other, in `font` and the application's palette.
+CapturedScreen capturedLabels(std::string name, const QFont& font, std::vector<std::string> lines);
+
 }  // namespace corvane::bench

@@ -2,9 +2,9 @@
 
 #include "platform/vision/tesseract/InkRegion.h"
 #include "platform/vision/tesseract/ListBullet.h"
+#include "platform/vision/tesseract/QuoteShape.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 
 namespace platform::vision {
@@ -21,13 +21,15 @@ bool onlyBars(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char letter) { return letter == '|'; });
 }
 
-// One character, and no letter or digit of the basic alphabet (those the model knows).
-bool singleMark(const std::string& text) {
-    if (text.empty()) return false;
-    const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (text.size() != length) return false;
-    return length > 1 || (std::ispunct(lead) != 0);
+const std::string kLeftDoubleQuote = "\u201C";
+const std::string kRightDoubleQuote = "\u201D";
+
+std::size_t characterLength(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+// One character. Which one the model chose says little: a disc drawn by a browser or a
+// text widget beside a list item comes back as "e", "o" or "*" depending on its size.
+bool singleCharacter(const std::string& text) {
+    return !text.empty() && text.size() == characterLength(static_cast<unsigned char>(text.front()));
 }
 
 // The median height of the words that are not bars; 0 when there are none.
@@ -78,18 +80,61 @@ bool dropFrames(std::vector<LineWord>& words, PIX& grey) {
 }
 
 bool markBullet(std::vector<LineWord>& words, PIX& grey, int baseline) {
-    if (words.size() < 2 || !singleMark(words.front().text) || words.front().text == kBulletText) return false;
+    if (words.size() < 2 || !singleCharacter(words.front().text) || words.front().text == kBulletText) return false;
     if (!looksLikeBullet(grey, words.front().box, baseline)) return false;
     words.front().text = kBulletText;
     return true;
 }
 
+// The word's characters, one string each.
+std::vector<std::string> charactersOf(const std::string& text) {
+    std::vector<std::string> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = characterLength(static_cast<unsigned char>(text[at]));
+        characters.push_back(text.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+bool straightenQuotes(LineWord& word, PIX& grey) {
+    auto characters = charactersOf(word.text);
+    // The boxes belong to the characters only when there is one for each.
+    if (characters.size() != word.characters.size()) return false;
+    bool changed = false;
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        auto& character = characters[index];
+        if ((character == kLeftDoubleQuote || character == kRightDoubleQuote) &&
+            looksLikeStraightQuote(grey, word.characters[index])) {
+            character = "\"";
+            changed = true;
+        }
+    }
+    if (!changed) return false;
+    word.text.clear();
+    for (const auto& character : characters) word.text += character;
+    return true;
+}
+
+bool straightenQuotes(std::vector<LineWord>& words, PIX& grey) {
+    bool changed = false;
+    for (auto& word : words) {
+        if (!word.characters.empty() && straightenQuotes(word, grey)) changed = true;
+    }
+    return changed;
+}
+
 }  // namespace
+
+bool needsCharacterBoxes(const std::string& text) {
+    return text.find(kLeftDoubleQuote) != std::string::npos || text.find(kRightDoubleQuote) != std::string::npos;
+}
 
 bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline) {
     const bool framesDropped = dropFrames(words, grey);
     const bool bulletMarked = markBullet(words, grey, baseline);
-    return framesDropped || bulletMarked;
+    const bool quotesStraightened = straightenQuotes(words, grey);
+    return framesDropped || bulletMarked || quotesStraightened;
 }
 
 std::string joinedWords(const std::vector<LineWord>& words) {

@@ -13,12 +13,20 @@ namespace platform::vision {
 struct LineWord {
     std::string text;
     PixelRect box;
+    // The box of each character of `text`, in order; left empty unless a character in it
+    // may need its ink looked at (a curly double quote).
+    std::vector<PixelRect> characters = {};
 };
 
+// Whether a word holds a character whose ink the corrections look at.
+bool needsCharacterBoxes(const std::string& text);
+
 // The words of a line as the ink shows them, where the model cannot: a list bullet it has
-// no letter for becomes "•", and a run of "|" that is the frame of a button or a field
-// (far taller than the line's letters, or turning a corner) is left out. `grey` is the page the engine read (8-bit, dark ink on a light background) and
-// `baseline` the line's baseline on it. Returns whether anything changed.
+// no letter for becomes "•" (whatever letter or mark it was read as), a curly double quote
+// whose strokes stand upright becomes '"', and a run of "|" that is the frame of a button
+// or a field (far taller than the line's letters, or turning a corner) is left out. `grey`
+// is the page the engine read (8-bit, dark ink on a light background) and `baseline` the
+// line's baseline on it. Returns whether anything changed.
 bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline);
 
 // The words joined the way the engine joins a line's words: one space between two.

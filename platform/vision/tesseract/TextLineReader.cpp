@@ -38,12 +38,24 @@ private:
     PIX* page_;
 };
 
+std::vector<PixelRect> characterBoxesOf(const tesseract::LTRResultIterator& word) {
+    std::vector<PixelRect> boxes;
+    tesseract::LTRResultIterator symbol(word);
+    do {
+        PixelRect box;
+        symbol.BoundingBox(tesseract::RIL_SYMBOL, &box.left, &box.top, &box.right, &box.bottom);
+        boxes.push_back(box);
+    } while (!symbol.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) && symbol.Next(tesseract::RIL_SYMBOL));
+    return boxes;
+}
+
 std::vector<LineWord> wordsOf(const tesseract::LTRResultIterator& line) {
     std::vector<LineWord> words;
     tesseract::LTRResultIterator word(line);
     do {
         LineWord found{textOf(word, tesseract::RIL_WORD), {}};
         word.BoundingBox(tesseract::RIL_WORD, &found.box.left, &found.box.top, &found.box.right, &found.box.bottom);
+        if (needsCharacterBoxes(found.text)) found.characters = characterBoxesOf(word);
         if (!found.text.empty()) words.push_back(std::move(found));
     } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
     return words;

@@ -122,6 +122,8 @@ std::filesystem::path dejaVuSansMono() { return kFonts / "dejavu/DejaVuSansMono.
 std::filesystem::path liberationSans() { return kFonts / "liberation2/LiberationSans-Regular.ttf"; }
 std::filesystem::path liberationSerif() { return kFonts / "liberation2/LiberationSerif-Regular.ttf"; }
 std::filesystem::path wenQuanYiMicroHei() { return kFonts / "wqy/wqy-microhei.ttc"; }
+std::filesystem::path notoSans() { return kFonts / "noto/NotoSans-Regular.ttf"; }
+std::filesystem::path roboto() { return kFonts / "roboto/unhinted/RobotoTTF/Roboto-Regular.ttf"; }
 
 ScreenTextImage renderScreenText(const std::vector<std::string>& lines, const ScreenTextStyle& style) {
     FT_Library rawLibrary = nullptr;

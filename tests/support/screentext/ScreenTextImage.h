@@ -39,12 +39,15 @@ struct ScreenTextImage {
 };
 
 // The fonts the recognition tests and the benchmark draw with (Debian's fonts-dejavu-core,
-// fonts-liberation2 and fonts-wqy-microhei).
+// fonts-liberation2, fonts-wqy-microhei, and the desktop fonts of fonts-noto-core and
+// fonts-roboto).
 std::filesystem::path dejaVuSans();
 std::filesystem::path dejaVuSansMono();
 std::filesystem::path liberationSans();
 std::filesystem::path liberationSerif();
 std::filesystem::path wenQuanYiMicroHei();
+std::filesystem::path notoSans();
+std::filesystem::path roboto();
 
 // Draws `lines` (UTF-8) one under the other and encodes the picture as PNG. Throws
 // std::runtime_error when the font cannot be used.

@@ -1,12 +1,15 @@
 #include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/LineWords.h"
 #include "platform/vision/tesseract/ListBullet.h"
+#include "platform/vision/tesseract/QuoteShape.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +65,40 @@ TEST(ListBullet, OnlyARaisedSolidDotIsABullet) {
     }
 }
 
+// Quote strokes 12 px tall, as the engine sees a 15 px line enlarged.
+TEST(QuoteShape, OnlyTwoUprightStrokesAreAStraightQuote) {
+    struct Case {
+        const char* name;
+        std::function<bool(int, int)> ink;
+        bool straight;
+    };
+    // A curly quote's stroke: a round head with a tail swinging down to the left.
+    const auto curlyStroke = [](int x, int y, int left) {
+        return insideCircle(x, y, left + 4, 13, 3.2) || (y >= 13 && y <= 22 && x >= left + 5 - (y - 13) / 2 - 1 &&
+                                                          x <= left + 6 - (y - 13) / 2);
+    };
+    const std::vector<Case> cases{
+        {"two bars", [](int x, int y) { return y >= 10 && y <= 21 && ((x >= 4 && x <= 6) || (x >= 12 && x <= 14)); },
+         true},
+        {"two wedges narrowing downwards",
+         [](int x, int y) {
+             if (y < 10 || y > 21) return false;
+             const int half = y < 16 ? 2 : 1;
+             return std::abs(x - 5) <= half || std::abs(x - 13) <= half;
+         },
+         true},
+        {"two heads with tails", [&](int x, int y) { return curlyStroke(x, y, 2) || curlyStroke(x, y, 11); }, false},
+        {"one bar", [](int x, int y) { return y >= 10 && y <= 21 && x >= 4 && x <= 6; }, false},
+        {"two specks", [](int x, int y) { return y >= 10 && y <= 11 && ((x >= 4 && x <= 5) || (x >= 12 && x <= 13)); },
+         false},
+    };
+    for (const auto& [name, ink, straight] : cases) {
+        SCOPED_TRACE(name);
+        const PixPtr page = inkPage(24, 30, ink);
+        EXPECT_EQ(looksLikeStraightQuote(*page, {0, 6, 20, 26}), straight);
+    }
+}
+
 TEST(LineWords, TheInkTurnsAHeadMarkIntoABulletAndDropsFramesTallerThanTheText) {
     // A dot raised off the baseline at the head of the line, a lone stroke in the middle and
     // the bottom right corner of a frame at its end.
@@ -80,6 +117,7 @@ TEST(LineWords, TheInkTurnsAHeadMarkIntoABulletAndDropsFramesTallerThanTheText) 
     const std::vector<Case> cases{
         {"a cent sign read for the dot", {{"¢", dot}, {"Install", {30, 18, 90, 40}}}, "• Install", true},
         {"a star read for the dot", {{"*", dot}, {"Install", {30, 18, 90, 40}}}, "• Install", true},
+        {"a letter read for the dot", {{"e", dot}, {"Install", {30, 18, 90, 40}}}, "• Install", true},
         {"a bullet read as it is", {{"•", dot}, {"Install", {30, 18, 90, 40}}}, "• Install", false},
         {"a word of letters stays", {{"Go", dot}, {"home", {30, 18, 90, 40}}}, "Go home", false},
         {"a mark alone on its line stays", {{"*", dot}}, "*", false},
@@ -125,26 +163,127 @@ TEST(InkCorrectedReading, ListItemsKeepTheirBullets) {
     }
 }
 
+TEST(LineWords, CurlyQuotesWhoseStrokesStandUprightAreStraight) {
+    // Two upright bars at x 100 to 114; two heads with tails at x 140 to 154.
+    const PixPtr page = inkPage(200, 60, [](int x, int y) {
+        const bool bars = y >= 18 && y <= 29 && ((x >= 102 && x <= 104) || (x >= 110 && x <= 112));
+        const auto curly = [&](int left) {
+            return insideCircle(x, y, left + 4, 21, 3.2) ||
+                   (y >= 21 && y <= 30 && x >= left + 5 - (y - 21) / 2 - 1 && x <= left + 6 - (y - 21) / 2);
+        };
+        return bars || curly(140) || curly(149);
+    });
+    const PixelRect straight{98, 14, 116, 34};
+    const PixelRect curly{138, 14, 158, 34};
+    const PixelRect letter{60, 18, 70, 40};
+    struct Case {
+        const char* name;
+        LineWord word;
+        std::string text;
+        bool changed;
+    };
+    const std::vector<Case> cases{
+        {"an opening quote drawn straight", {"\u201Cx", {60, 14, 116, 40}, {straight, letter}}, "\"x", true},
+        {"a closing quote drawn straight", {"x\u201D", {60, 14, 116, 40}, {letter, straight}}, "x\"", true},
+        {"a closing quote drawn curly", {"x\u201D", {60, 14, 158, 40}, {letter, curly}}, "x\u201D", false},
+        {"boxes that do not match the characters", {"\u201Cx", {60, 14, 116, 40}, {straight}}, "\u201Cx", false},
+    };
+    for (const auto& [name, word, text, changed] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<LineWord> words{word};
+        EXPECT_EQ(correctFromInk(words, *page, 40), changed);
+        EXPECT_EQ(joinedWords(words), text);
+    }
+}
+
+// A browser or a text widget draws a list's bullets as discs of its own, not as the font's
+// "•": at 15 px DejaVu Sans the model reads them as "e".
+TEST(InkCorrectedReading, DiscsDrawnBesideListItemsAreBullets) {
+    TesseractRecognizer recognizer;
+    const std::vector<std::string> items{"Open the \"Settings\" page", "Choose \"Save\" to keep the changes"};
+    for (const auto& font : {corvane::test::dejaVuSans(), corvane::test::liberationSans()}) {
+        for (int size : {14, 15, 16}) {
+            SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + " px");
+            std::vector<std::string> indented;
+            for (const auto& item : items) indented.push_back("     " + item);
+            const auto image = screenText(indented, size, false, font);
+            PixPtr drawn(pixReadMem(image.png.data(), image.png.size()));
+            ASSERT_TRUE(drawn);
+            for (const auto& line : image.lineBoxes) {
+                const int height = line.bottom - line.top;
+                // Sized and placed as the disc of a list item: a third of the line high, in
+                // the middle of the small letters.
+                const double radius = height / 6.0;
+                const double centreX = line.left + 1.5 * radius + 2;
+                const double centreY = line.top + 0.5 * height;
+                for (int y = line.top; y < line.bottom; ++y) {
+                    for (int x = line.left; x < line.left + 4 * static_cast<int>(std::ceil(radius)) + 4; ++x) {
+                        int covered = 0;  // of 4 x 4 samples, for an anti-aliased rim
+                        for (int sy = 0; sy < 4; ++sy) {
+                            for (int sx = 0; sx < 4; ++sx) {
+                                covered += insideCircle(x * 4 + sx, y * 4 + sy, centreX * 4, centreY * 4, radius * 4);
+                            }
+                        }
+                        const l_int32 level = 255 - (255 - 0x20) * covered / 16;
+                        if (covered > 0) pixSetRGBPixel(drawn.get(), x, y, level, level, level);
+                    }
+                }
+            }
+            const auto lines = lineTexts(recognizer.recognize(corvane::test::encodePix(drawn.get()), english(), {}));
+            EXPECT_THAT(lines, ElementsAre("\u2022 " + items[0], "\u2022 " + items[1]));
+        }
+    }
+}
+
 // Straight quotes are what code and commands are typed with; a pasted reading must keep them.
 // Read at the size it is drawn, the model takes small ones for curly quotes; enlarged as
-// prepared, it sees them straight.
-TEST(InkCorrectedReading, StraightDoubleQuotesStayStraight) {
+// prepared, it mostly sees them straight, and where it does not (Liberation Sans at 13 to
+// 15 px), the upright strokes tell. Curly quotes stay curly.
+TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
     TesseractRecognizer recognizer;
     struct Case {
         std::filesystem::path font;
         std::string text;
+        std::vector<int> sizes;
     };
+    const std::vector<int> all{12, 13, 14, 15, 16};
+    const std::string web = "Type \"sudo apt update\" or write to \"help@example.com\" today.";
+    const std::string curly = "Saved \u201CQuarterly report.pdf\u201D and \u201Cnotes\u201D today.";
     const std::vector<Case> cases{
-        {corvane::test::dejaVuSans(), "Click \"Paragraph\" to change the style."},
-        {corvane::test::liberationSans(), "Click \"Paragraph\" to change the style."},
-        {corvane::test::dejaVuSans(), "printf(\"%s\\n\", name);"},
-        {corvane::test::dejaVuSansMono(), "grep -n \"TODO\" src/main.cpp"},
+        {corvane::test::dejaVuSans(), "Click \"Paragraph\" to change the style.", all},
+        {corvane::test::liberationSans(), "Click \"Paragraph\" to change the style.", all},
+        {corvane::test::dejaVuSans(), "printf(\"%s\\n\", name);", all},
+        {corvane::test::dejaVuSansMono(), "grep -n \"TODO\" src/main.cpp", all},
+        {corvane::test::dejaVuSans(), web, all},
+        {corvane::test::liberationSans(), web, {13, 14}},
+        {corvane::test::dejaVuSans(), curly, all},
+        {corvane::test::roboto(), curly, {12, 13, 16}},
     };
-    for (const auto& [font, text] : cases) {
-        for (int size : {12, 13, 16}) {
-            SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + " px: " + text);
-            const auto lines = lineTexts(recognizer.recognize(screenText({text}, size, false, font).png, english(), {}));
-            EXPECT_THAT(lines, ElementsAre(text));
+    for (const auto& [font, text, sizes] : cases) {
+        for (int size : sizes) {
+            for (bool dark : {false, true}) {
+                SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark: " : " px: ") +
+                             text);
+                const auto lines = lineTexts(recognizer.recognize(screenText({text}, size, dark, font).png, english(), {}));
+                EXPECT_THAT(lines, ElementsAre(text));
+            }
+        }
+    }
+}
+
+// Order numbers, serials and licence keys mix capitals and digits with no word to guess
+// from: each character must come from its own shape.
+TEST(InkCorrectedReading, CodesOfCapitalsAndDigitsReadExactly) {
+    TesseractRecognizer recognizer;
+    const std::vector<std::string> codes{"Confirmation code: CV-7781-QX", "Order number: ORD-2024-88315",
+                                         "Serial: SN 4XK9-PQ2M-77RT"};
+    for (const auto& font : {corvane::test::dejaVuSans(), corvane::test::liberationSans()}) {
+        for (int size : {13, 14, 15, 16}) {
+            for (bool dark : {false, true}) {
+                SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark" : " px"));
+                const auto lines = lineTexts(recognizer.recognize(screenText(codes, size, dark, font).png, english(), {}));
+                EXPECT_THAT(lines, ElementsAre(codes[0], codes[1], codes[2]));
+            }
         }
     }
 }

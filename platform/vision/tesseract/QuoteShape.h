@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/vision/tesseract/PreparedGeometry.h"
+
+#include <leptonica/allheaders.h>
+
+namespace platform::vision {
+
+// Small straight double quotes come back curly: at 14 to 16 px a stroke of '"' is a few
+// pixels tall and the model takes it for the head of a '“' or '”'. The ink tells them
+// apart: each stroke of a straight quote stands upright, its top and its bottom half one
+// above the other (a wedge, as some faces draw it, narrows evenly), while a curly quote's
+// stroke is a head with a tail that swings off to one side.
+//
+// `grey` is the page the engine read (8-bit, dark ink on a light background) and `box` the
+// mark's box on it. False when the box does not show two strokes.
+bool looksLikeStraightQuote(PIX& grey, const PixelRect& box);
+
+}  // namespace platform::vision
