@@ -356,7 +356,7 @@ TEST_F(ShellDelegate, ClicksCapturesAndHandedFilesBeforeThePreparationEndsDoNoth
     delegate_->statusBarButtonClicked(StatusItem::Click::left);
     delegate_->captureTextAction();
     delegate_->captureBarcode();
-    EXPECT_FALSE(delegate_->openHandedFile(image));
+    EXPECT_EQ(delegate_->openHandedFile(image), pipeline::HandedFileImport::busy) << "refused unread";
     EXPECT_TRUE(desktop_.processes->launches.empty());
     EXPECT_EQ(delegate_->statusItem().attachedMenu(), nullptr) << "no menu opened";
     EXPECT_FALSE(CaptureActivity::shared().isBusy());
