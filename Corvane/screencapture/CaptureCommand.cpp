@@ -5,6 +5,7 @@
 #include "Corvane/screencapture/FrozenDesktop.h"
 #include "Corvane/screencapture/InteractiveSelection.h"
 #include "Corvane/screencapture/RectCapture.h"
+#include "platform/foundation/StageTrace.h"
 
 #include <chrono>
 #include <exception>
@@ -45,12 +46,15 @@ ExitStatus save(const CaptureRequest& request, const FrozenDesktop& desktop, con
     CaptureSound sound;
     if (request.playsSound) sound.play();
     try {
-        writeCaptureFile(request.output, desktop.copy(rect), rect);
+        const QImage picture = desktop.copy(rect);
+        platform::traceStage("screencapture.cropped");
+        writeCaptureFile(request.output, picture, rect);
     } catch (const std::exception& error) {
         report("cannot write " + request.output.string() + ": " + error.what());
         return kNotCaptured;
     }
     sound.waitUntilFinished(kLongestSoundWait);
+    platform::traceStage("screencapture.exiting");
     return kCaptured;
 }
 

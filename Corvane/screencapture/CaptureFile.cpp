@@ -1,6 +1,7 @@
 #include "Corvane/screencapture/CaptureFile.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/StageTrace.h"
 #include "platform/images/InsertPngTextChunk.h"
 #include "platform/images/ScreenCaptureRectText.h"
 
@@ -32,7 +33,9 @@ void writeCaptureFile(const std::filesystem::path& file, const QImage& image, co
     const std::string tagged =
         platform::images::insertPngTextChunk(std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
                                              platform::images::kScreenCaptureRectKeyword, text);
+    platform::traceStage("screencapture.encoded");
     platform::writeFileAtomically(file, tagged, kOwnerOnly);
+    platform::traceStage("screencapture.written");
 }
 
 }  // namespace corvane::screencapture

@@ -1,0 +1,217 @@
+#include "CaptureBenchmarkRun.h"
+
+#include "platform/foundation/CapabilityProfile.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+#include <time.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+
+namespace corvane::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kClipboardBound = 60s;
+// The "Copied to Clipboard" HUD, which must be gone before the next capture freezes the
+// screen: it stands over the lower middle of the window.
+constexpr QSize kHudSize{250, 180};
+
+void processEventsFor(std::chrono::milliseconds duration) {
+    const QDeadlineTimer deadline(duration);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+std::optional<std::filesystem::path> findCaptureFile(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->path().filename() == "screen_latest.png") return entry->path();
+    }
+    return std::nullopt;
+}
+
+RequestKind requestKindOfTheProgram() {
+    return platform::CapabilityProfile::current().isAtLeast(15) ? RequestKind::newer : RequestKind::older;
+}
+
+CharacterErrors scored(const std::string& expected, const std::optional<std::string>& text) {
+    if (!text) return CharacterErrors::missed(foldedText(expected).size());
+    return foldedCharacterErrors(expected, *text);
+}
+
+}  // namespace
+
+double monotonicMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+CaptureBenchmarkRun::CaptureBenchmarkRun(test::CorvaneSession& session, std::filesystem::path traceFile,
+                                         std::ostream& progress)
+    : session_(session), traceFile_(std::move(traceFile)), progress_(progress) {}
+
+void CaptureBenchmarkRun::takeClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("corvane-bench-capture"));
+    const QDeadlineTimer deadline(5s);
+    while (!clipboard->ownsClipboard() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The owner before us hears of it and lets go (a pipeline's xclip ends then).
+    processEventsFor(50ms);
+}
+
+// The time from `startMilliseconds` to the moment another program took the clipboard from
+// us, none when that did not happen in time.
+std::optional<double> CaptureBenchmarkRun::waitForClipboardChange(double startMilliseconds) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    std::optional<double> changedAt;
+    QEventLoop loop;
+    const auto connection = QObject::connect(clipboard, &QClipboard::changed, &loop, [&](QClipboard::Mode mode) {
+        if (mode != QClipboard::Clipboard || clipboard->ownsClipboard() || changedAt) return;
+        changedAt = monotonicMilliseconds();
+        loop.quit();
+    });
+    QTimer::singleShot(kClipboardBound, &loop, &QEventLoop::quit);
+    if (clipboard->ownsClipboard()) loop.exec();
+    QObject::disconnect(connection);
+    if (!changedAt) return std::nullopt;
+    return *changedAt - startMilliseconds;
+}
+
+void CaptureBenchmarkRun::waitForHudGone() const {
+    processEventsFor(300ms);
+    const QDeadlineTimer deadline(15s);
+    while (!session_.windowsOfSize(kHudSize).empty() && !deadline.hasExpired()) processEventsFor(100ms);
+}
+
+CaptureBenchmarkRun::Capture CaptureBenchmarkRun::captureOnce(const CaptureCase& scene) {
+    Capture capture;
+    takeClipboard();
+    std::ofstream(traceFile_, std::ios::trunc).close();
+    if (!session_.startSelection()) {
+        capture.failure = "the selection overlay did not come up";
+        return capture;
+    }
+    if (!session_.drag(scene.area)) {
+        capture.failure = "xdotool could not drag";
+        return capture;
+    }
+    const double released = monotonicMilliseconds();
+    capture.seen = waitForClipboardChange(released);
+    if (!capture.seen) {
+        capture.failure = "the clipboard did not change";
+    } else {
+        capture.text = QGuiApplication::clipboard()->text().toStdString();
+        // The program notes the clipboard stage just after it wrote the clipboard.
+        const QDeadlineTimer deadline(2s);
+        while (test::readFile(traceFile_).find("corvane.clipboard") == std::string::npos && !deadline.hasExpired()) {
+            QThread::msleep(5);
+        }
+        capture.times = captureTimes(parseStageTrace(test::readFile(traceFile_)));
+    }
+    waitForHudGone();
+    window_.waitUntilShown();
+    return capture;
+}
+
+void CaptureBenchmarkRun::warmUp(const CaptureCase& scene) {
+    window_.showPage(scene.page);
+    const auto capture = captureOnce(scene);
+    progress_ << "warm-up capture: " << (capture.failure.empty() ? "done" : capture.failure) << std::endl;
+}
+
+// import | tesseract | xclip, each started with an argument list: the time from the start to
+// the clipboard change, and the text then on the clipboard.
+std::optional<double> CaptureBenchmarkRun::runPipeline(const CaptureCase& scene, std::string& text) {
+    takeClipboard();
+    const QRect& area = scene.area;
+    const QString geometry = QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
+    QProcess grab;
+    QProcess reader;
+    QProcess copier;
+    for (QProcess* process : {&grab, &reader, &copier}) {
+        process->setProcessEnvironment(session_.environment());
+        process->setStandardErrorFile(QProcess::nullDevice());
+    }
+    grab.setStandardOutputProcess(&reader);
+    reader.setStandardOutputProcess(&copier);
+    copier.setStandardOutputFile(QProcess::nullDevice());
+    const double started = monotonicMilliseconds();
+    // Each source before its destination, as QProcess pipes them.
+    grab.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                          geometry, QStringLiteral("png:-")});
+    reader.start(QStringLiteral("tesseract"), {QStringLiteral("stdin"), QStringLiteral("stdout")});
+    copier.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    const auto changed = waitForClipboardChange(started);
+    if (changed) text = QGuiApplication::clipboard()->text().toStdString();
+    for (QProcess* process : {&grab, &reader, &copier}) {
+        if (!process->waitForFinished(30000)) process->kill();
+        process->waitForFinished(5000);
+    }
+    return changed;
+}
+
+void CaptureBenchmarkRun::measureEngine(CaptureCaseFigures& figures, int readings) {
+    const auto file = findCaptureFile(session_.folder());
+    if (!file) {
+        figures.notes.push_back("no capture file to read with the warm engine");
+        return;
+    }
+    const std::string bytes = test::readFile(*file);
+    const std::vector<std::uint8_t> png(bytes.begin(), bytes.end());
+    const auto kind = requestKindOfTheProgram();
+    try {
+        recognition_.read(kind, png);
+        for (int index = 0; index < readings; ++index) {
+            const double started = monotonicMilliseconds();
+            recognition_.read(kind, png);
+            figures.warmReadings.push_back(monotonicMilliseconds() - started);
+        }
+    } catch (const std::exception& error) {
+        figures.notes.push_back(std::string("the warm engine failed: ") + error.what());
+    }
+}
+
+CaptureCaseFigures CaptureBenchmarkRun::measure(const CaptureCase& scene, int captures) {
+    CaptureCaseFigures figures;
+    figures.name = scene.name;
+    figures.width = scene.area.width();
+    figures.height = scene.area.height();
+    figures.expectedCharacters = foldedText(scene.expectedText).size();
+    window_.showPage(scene.page);
+    for (int index = 0; index < captures; ++index) {
+        auto capture = captureOnce(scene);
+        progress_ << scene.name << ": capture " << index + 1 << "/" << captures << ": "
+                  << (capture.seen ? std::to_string(*capture.seen) + " ms" : capture.failure) << std::endl;
+        if (!capture.failure.empty()) figures.notes.push_back("capture " + std::to_string(index + 1) + ": " + capture.failure);
+        if (capture.times) figures.captures.push_back(*capture.times);
+        if (capture.seen) figures.seenTotals.push_back(*capture.seen);
+        figures.ourErrors += scored(scene.expectedText, capture.text);
+    }
+    measureEngine(figures, captures);
+    for (int index = 0; index < captures; ++index) {
+        std::string text;
+        const auto time = runPipeline(scene, text);
+        if (time) figures.pipelineRuns.push_back(*time);
+        else figures.notes.push_back("grab | tesseract | xclip run " + std::to_string(index + 1) + " changed no clipboard");
+        figures.pipelineErrors += scored(scene.expectedText, time ? std::optional(text) : std::nullopt);
+    }
+    progress_ << scene.name << ": measured" << std::endl;
+    return figures;
+}
+
+}  // namespace corvane::bench
