@@ -23,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kClipboardBound = 60s;
+const QString kMarker = QStringLiteral("corvane-bench-capture");
 // The "Copied to Clipboard" HUD, which must be gone before the next capture freezes the
 // screen: it stands over the lower middle of the window.
 constexpr QSize kHudSize{250, 180};
@@ -65,28 +66,31 @@ CaptureBenchmarkRun::CaptureBenchmarkRun(test::CorvaneSession& session, std::fil
                                          std::ostream& progress)
     : session_(session), traceFile_(std::move(traceFile)), progress_(progress) {}
 
+// An xclip of the session's owns the clipboard with a marker (the owner before it lets go,
+// a pipeline's xclip ends then); the news of that change reaches us and is passed over.
+// Setting it ourselves would fail now and then: the X server refuses an owner whose
+// timestamp is older than the current owner's, and ours is the time of our last event.
 void CaptureBenchmarkRun::takeClipboard() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setText(QStringLiteral("corvane-bench-capture"));
-    const QDeadlineTimer deadline(5s);
-    while (!clipboard->ownsClipboard() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    // The owner before us hears of it and lets go (a pipeline's xclip ends then).
-    processEventsFor(50ms);
+    session_.setClipboard(kMarker);
+    processEventsFor(100ms);
 }
 
-// The time from `startMilliseconds` to the moment another program took the clipboard from
-// us, none when that did not happen in time.
+// The time from `startMilliseconds` to the first clipboard change another program made
+// (XFixes tells every client), none when that did not happen in time.
 std::optional<double> CaptureBenchmarkRun::waitForClipboardChange(double startMilliseconds) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     std::optional<double> changedAt;
     QEventLoop loop;
     const auto connection = QObject::connect(clipboard, &QClipboard::changed, &loop, [&](QClipboard::Mode mode) {
-        if (mode != QClipboard::Clipboard || clipboard->ownsClipboard() || changedAt) return;
-        changedAt = monotonicMilliseconds();
+        if (mode != QClipboard::Clipboard || changedAt) return;
+        const double now = monotonicMilliseconds();
+        // A late report of our own marker is no change.
+        if (clipboard->text() == kMarker) return;
+        changedAt = now;
         loop.quit();
     });
     QTimer::singleShot(kClipboardBound, &loop, &QEventLoop::quit);
-    if (clipboard->ownsClipboard()) loop.exec();
+    loop.exec();
     QObject::disconnect(connection);
     if (!changedAt) return std::nullopt;
     return *changedAt - startMilliseconds;
