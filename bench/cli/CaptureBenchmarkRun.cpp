@@ -5,14 +5,19 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
-#include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -138,33 +143,69 @@ void CaptureBenchmarkRun::warmUp(const CaptureCase& scene) {
     progress_ << "warm-up capture: " << (capture.failure.empty() ? "done" : capture.failure) << std::endl;
 }
 
-// import | tesseract | xclip, each started with an argument list: the time from the start to
-// the clipboard change, and the text then on the clipboard.
+namespace {
+
+// `arguments` (the program first, looked up in PATH) started with `in` as its standard input
+// and `out` as its output, its errors dropped; every other end of the pipeline's pipes is
+// closed in it, so each program sees the end of its input when the one before it ends.
+pid_t spawnStage(const std::vector<std::string>& arguments, int in, int out, const std::vector<int>& pipeEnds,
+                 const std::vector<std::string>& environment) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    for (const int end : pipeEnds) posix_spawn_file_actions_addclose(&actions, end);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? child : -1;
+}
+
+}  // namespace
+
+// import | tesseract | xclip as a shell runs it, each program started with an argument list:
+// the time from the start to the clipboard change, and the text then on the clipboard.
 std::optional<double> CaptureBenchmarkRun::runPipeline(const CaptureCase& scene, std::string& text) {
     takeClipboard();
     const QRect& area = scene.area;
-    const QString geometry = QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
-    QProcess grab;
-    QProcess reader;
-    QProcess copier;
-    for (QProcess* process : {&grab, &reader, &copier}) {
-        process->setProcessEnvironment(session_.environment());
-        process->setStandardErrorFile(QProcess::nullDevice());
+    const std::string geometry = std::to_string(area.width()) + "x" + std::to_string(area.height()) + "+" +
+                                 std::to_string(area.x()) + "+" + std::to_string(area.y());
+    std::vector<std::string> environment;
+    for (const QString& entry : session_.environment().toStringList()) environment.push_back(entry.toStdString());
+    int picture[2];
+    int reading[2];
+    if (::pipe2(picture, O_CLOEXEC) != 0) return std::nullopt;
+    if (::pipe2(reading, O_CLOEXEC) != 0) {
+        ::close(picture[0]);
+        ::close(picture[1]);
+        return std::nullopt;
     }
-    grab.setStandardOutputProcess(&reader);
-    reader.setStandardOutputProcess(&copier);
-    copier.setStandardOutputFile(QProcess::nullDevice());
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const std::vector<int> ends{picture[0], picture[1], reading[0], reading[1], nothing};
     const double started = monotonicMilliseconds();
-    // Each source before its destination, as QProcess pipes them.
-    grab.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                          geometry, QStringLiteral("png:-")});
-    reader.start(QStringLiteral("tesseract"), {QStringLiteral("stdin"), QStringLiteral("stdout")});
-    copier.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    const pid_t stages[]{
+        spawnStage({"import", "-window", "root", "-crop", geometry, "png:-"}, nothing, picture[1], ends, environment),
+        spawnStage({"tesseract", "stdin", "stdout"}, picture[0], reading[1], ends, environment),
+        spawnStage({"xclip", "-selection", "clipboard"}, reading[0], nothing, ends, environment),
+    };
+    for (const int end : ends) ::close(end);
     const auto changed = waitForClipboardChange(started);
     if (changed) text = QGuiApplication::clipboard()->text().toStdString();
-    for (QProcess* process : {&grab, &reader, &copier}) {
-        if (!process->waitForFinished(30000)) process->kill();
-        process->waitForFinished(5000);
+    // xclip's first process ends once the second serves the clipboard; that one ends when the
+    // next marker takes the clipboard over.
+    for (const pid_t stage : stages) {
+        if (stage <= 0) continue;
+        if (!changed) ::kill(stage, SIGKILL);
+        int status = 0;
+        while (::waitpid(stage, &status, 0) < 0 && errno == EINTR) {
+        }
     }
     return changed;
 }
