@@ -171,7 +171,7 @@ pid_t spawnStage(const std::vector<std::string>& arguments, int in, int out, con
 }  // namespace
 
 // import | tesseract | xclip as a shell runs it, each program started with an argument list:
-// the time from the start to the clipboard change, and the text then on the clipboard.
+// the time from the start to the end of xclip's first process, and the clipboard's text.
 std::optional<double> CaptureBenchmarkRun::runPipeline(const CaptureCase& scene, std::string& text) {
     takeClipboard();
     const QRect& area = scene.area;
@@ -196,18 +196,36 @@ std::optional<double> CaptureBenchmarkRun::runPipeline(const CaptureCase& scene,
         spawnStage({"xclip", "-selection", "clipboard"}, reading[0], nothing, ends, environment),
     };
     for (const int end : ends) ::close(end);
-    const auto changed = waitForClipboardChange(started);
-    if (changed) text = QGuiApplication::clipboard()->text().toStdString();
-    // xclip's first process ends once the second serves the clipboard; that one ends when the
-    // next marker takes the clipboard over.
-    for (const pid_t stage : stages) {
+    // xclip's first process ends once it has read all of its input and handed the text to
+    // the second, which takes the clipboard: that is where the pipeline's time ends.
+    std::optional<double> finished;
+    const QDeadlineTimer deadline(kClipboardBound);
+    while (stages[2] > 0 && !finished && !deadline.hasExpired()) {
+        int status = 0;
+        if (::waitpid(stages[2], &status, WNOHANG) == stages[2]) finished = monotonicMilliseconds() - started;
+        else QThread::usleep(500);
+    }
+    for (const pid_t stage : {stages[0], stages[1]}) {
         if (stage <= 0) continue;
-        if (!changed) ::kill(stage, SIGKILL);
+        if (!finished) ::kill(stage, SIGKILL);
         int status = 0;
         while (::waitpid(stage, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    return changed;
+    if (!finished) {
+        if (stages[2] > 0) {
+            ::kill(stages[2], SIGKILL);
+            int status = 0;
+            ::waitpid(stages[2], &status, 0);
+        }
+        return std::nullopt;
+    }
+    // The text, once the second xclip serves it (the next marker ends that one).
+    const QDeadlineTimer served(5s);
+    QString read;
+    while ((read = QGuiApplication::clipboard()->text()) == kMarker && !served.hasExpired()) processEventsFor(20ms);
+    text = read.toStdString();
+    return finished;
 }
 
 void CaptureBenchmarkRun::measureEngine(CaptureCaseFigures& figures, int readings) {
