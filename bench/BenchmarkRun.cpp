@@ -1,5 +1,6 @@
 #include "bench/BenchmarkRun.h"
 
+#include "bench/Median.h"
 #include "bench/ReadingScore.h"
 #include "bench/TesseractCommand.h"
 #include "platform/foundation/Error.h"
@@ -18,12 +19,6 @@ struct TimedText {
     std::string note;
     double milliseconds = 0;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Runs `read` `count` times; the last texts with the median time, scored against the image.
 // A failure is reported as the reading's note, with nothing read.

@@ -1,5 +1,6 @@
 #include "bench/CodeBenchmarkRun.h"
 
+#include "bench/Median.h"
 #include "bench/ZbarCommand.h"
 #include "platform/foundation/Error.h"
 
@@ -9,12 +10,6 @@
 
 namespace corvane::bench {
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Runs `read` `count` times; the last payloads with the median time. A failure is the
 // reading's note, with nothing found.

@@ -6,6 +6,7 @@
 #include "Corvane/pipeline/ShowHUD.h"
 #include "Corvane/pipeline/VoiceOverAnnouncer.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
+#include "platform/foundation/StageTrace.h"
 
 namespace corvane::pipeline {
 
@@ -13,6 +14,7 @@ void TextRecognition::deliverRecognizedText(const QString& text) {
     CaptureActivity::shared().hideProgress();
     SettingsKeys::textNoDetectedCount().set(0);
     Clipboard::copyToClipboard(text);
+    platform::traceStage("corvane.clipboard");
     Clipboard::speakRecognizedText(text);
     openRecognizedLink(text);
     if (SettingsKeys::disableSuccessNotifications().value()) return;

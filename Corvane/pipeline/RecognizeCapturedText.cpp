@@ -18,6 +18,7 @@
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/MainThreadCall.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/StageTrace.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/ImageProperties.h"
@@ -134,6 +135,7 @@ void recognizeScreenshotFile(const std::filesystem::path& captureFile, const std
         failOnMain(platform::currentError());
         return;
     }
+    platform::traceStage("corvane.file-read");
     const bool keepLineBreaks = platform::onMainThread(
         [] { return captureLineBreaksOverride.value_or(SettingsKeys::lineSettings().value()); }, stopToken);
     if (readsWithAnalyzerFirst(SettingsKeys::recognitionLanguage().value())) {

@@ -19,6 +19,7 @@
 #include "platform/foundation/CapabilityProfile.h"
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/MainThreadCall.h"
+#include "platform/foundation/StageTrace.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/ImageProperties.h"
 #include "platform/vision/Language.h"
@@ -143,7 +144,9 @@ std::optional<std::string> recognizeUserImage(const ImageData& imageData, bool k
 
     std::optional<TextRecognitionRecovery::Result> result;
     try {
+        platform::traceStage("corvane.recognition-started");
         result = recognize(imageData, context, priorError, stopToken);
+        platform::traceStage("corvane.recognized");
     } catch (const platform::Error& error) {
         const bool recoverable = TextRecognitionRecovery::isRecoverable(error);
         if (recoverable) updateCacheCopy(false, stopToken);
@@ -160,10 +163,13 @@ std::optional<std::string> recognizeUserImage(const ImageData& imageData, bool k
     }
     updateCacheCopy(true, stopToken);
     guard.release();
+    platform::traceStage("corvane.cache-saved");
     platform::checkCancellation(stopToken);
     storeLastDiagnostics(result->diagnostics, stopToken);
     if (result->lines.empty()) return std::nullopt;
-    return layoutRecognizedLines(TextAnalyzer::fromLines(result->lines), keepLineBreaks);
+    auto text = layoutRecognizedLines(TextAnalyzer::fromLines(result->lines), keepLineBreaks);
+    platform::traceStage("corvane.laid-out");
+    return text;
 }
 
 void recognizeAndDeliver(const ImageData& imageData, bool keepLineBreaks, const platform::ErrorPtr& priorError,

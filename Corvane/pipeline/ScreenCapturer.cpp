@@ -15,6 +15,7 @@
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/ProcessLauncher.h"
 #include "platform/foundation/RunningProgram.h"
+#include "platform/foundation/StageTrace.h"
 #include "platform/foundation/WorkerPool.h"
 
 namespace corvane::pipeline {
@@ -130,6 +131,7 @@ void ScreenCapturer::launch(std::shared_ptr<Capture> capture, std::vector<std::s
     try {
         platform::desktop::Desktop::services().processes->launch(
             launchPath_, arguments, [self, capture](int exitStatus) {
+                platform::traceStage("corvane.tool-exited");
                 platform::mainExecutor().post(
                     [self, capture, exitStatus] { self->handleTermination(capture, exitStatus); });
             });
@@ -160,6 +162,7 @@ void ScreenCapturer::handleTermination(std::shared_ptr<Capture> capture, int exi
         finish(operationID);
         return;
     }
+    platform::traceStage("corvane.file-handed");
     CaptureActivity::shared().beginRecognition(operationID, capture->showsProgress);
     (*recognitionHandler)(captureFile(), [self = shared_from_this(), operationID] { finish(operationID); });
 }

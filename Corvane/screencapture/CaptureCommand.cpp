@@ -1,12 +1,12 @@
 #include "Corvane/screencapture/CaptureCommand.h"
 
 #include "Corvane/screencapture/CaptureFile.h"
-#include "Corvane/screencapture/CaptureSound.h"
+#include "Corvane/screencapture/CaptureSoundProcess.h"
 #include "Corvane/screencapture/FrozenDesktop.h"
 #include "Corvane/screencapture/InteractiveSelection.h"
 #include "Corvane/screencapture/RectCapture.h"
+#include "platform/foundation/StageTrace.h"
 
-#include <chrono>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -14,12 +14,6 @@
 
 namespace corvane::screencapture {
 namespace {
-
-using namespace std::chrono_literals;
-
-// The theme's sound lasts well under a second; a sound server that never reports back must
-// not keep the caller waiting for its file long.
-constexpr auto kLongestSoundWait = 3s;
 
 void report(const std::string& message) { std::cerr << "corvane-screencapture: " << message << "\n"; }
 
@@ -42,15 +36,16 @@ std::optional<QRect> chooseRect(const CaptureRequest& request, const FrozenDeskt
 }
 
 ExitStatus save(const CaptureRequest& request, const FrozenDesktop& desktop, const QRect& rect) {
-    CaptureSound sound;
-    if (request.playsSound) sound.play();
+    if (request.playsSound) startCaptureSoundProcess();
     try {
-        writeCaptureFile(request.output, desktop.copy(rect), rect);
+        const QImage picture = desktop.copy(rect);
+        platform::traceStage("screencapture.cropped");
+        writeCaptureFile(request.output, picture, rect);
     } catch (const std::exception& error) {
         report("cannot write " + request.output.string() + ": " + error.what());
         return kNotCaptured;
     }
-    sound.waitUntilFinished(kLongestSoundWait);
+    platform::traceStage("screencapture.exiting");
     return kCaptured;
 }
 

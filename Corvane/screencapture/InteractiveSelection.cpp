@@ -5,6 +5,7 @@
 #include "Corvane/screencapture/ScreenPixels.h"
 #include "Corvane/screencapture/SelectionOverlay.h"
 #include "Corvane/screencapture/SizeLabel.h"
+#include "platform/foundation/StageTrace.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -40,6 +41,7 @@ std::optional<QRect> InteractiveSelection::run() {
     // Hands the unmapping to the X server now: the file and the sound come next, and the
     // user should see the live screen again meanwhile.
     QCoreApplication::processEvents();
+    platform::traceStage("screencapture.hidden");
     return selection_;
 }
 
@@ -72,6 +74,7 @@ void InteractiveSelection::drag(QPoint pixel) {
 
 void InteractiveSelection::release(QPoint pixel, Qt::MouseButton button) {
     if (button != Qt::LeftButton || !drag_.isActive()) return;
+    platform::traceStage("screencapture.released");
     drag_.moveTo(pixel);
     finish(drag_.selection());
 }

@@ -1,10 +1,13 @@
 // corvane-screencapture: the screenshot tool Corvane runs for every capture.
 #include "Corvane/screencapture/CaptureCommand.h"
+#include "Corvane/screencapture/CaptureSoundProcess.h"
 #include "Corvane/screencapture/CommandLine.h"
 #include "platform/desktop/QtStartFailure.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -27,6 +30,7 @@ std::optional<CaptureRequest> readCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && argv[1] == kCaptureSoundArgument) return playCaptureSoundToTheEnd();
     const std::optional<CaptureRequest> request = readCommandLine(argc, argv);
     if (!request) return kUsageError;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -44,5 +48,10 @@ int main(int argc, char** argv) {
         const platform::desktop::QtStartFailure guard("corvane-screencapture", kNotCaptured);
         application.emplace(qtArgc, argv);
     }
-    return runCapture(*request);
+    const ExitStatus status = runCapture(*request);
+    // The file is in place and the overlays are gone. Corvane waits for this exit, and what
+    // is left (windows, the X connection, Qt's threads) goes with the process anyway:
+    // taking it down piece by piece first would only make Corvane wait longer.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

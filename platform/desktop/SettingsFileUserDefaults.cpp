@@ -128,7 +128,13 @@ std::optional<DefaultsValue> SettingsFileUserDefaults::storedObject(std::string_
 
 void SettingsFileUserDefaults::storeObject(std::string_view key, const DefaultsValue& value) {
     std::lock_guard lock(mutex_);
-    entries_.insert_or_assign(std::string(key), textOf(value));
+    auto text = textOf(value);
+    // The file already says so: rewriting it would only cost a flush to the disk, and some
+    // keys (the no-text count on every delivered text) are set on a capture's way to the
+    // clipboard.
+    const auto found = entries_.find(key);
+    if (found != entries_.end() && found->second == text) return;
+    entries_.insert_or_assign(std::string(key), std::move(text));
     if (!isStorableSettingsKey(key)) {
         logger().error({"A setting cannot be written under the key ", privateValue(std::string(key)),
                         "; it is kept in memory only."});

@@ -89,10 +89,10 @@ bool isTemporaryName(std::string_view name, const std::string& fileName) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-void writeTemporary(int descriptor, std::string_view contents, mode_t mode) {
+void writeTemporary(int descriptor, std::string_view contents, mode_t mode, FileDurability durability) {
     if (::fchmod(descriptor, mode) != 0) throwPosixError(errno);
     writeAll(descriptor, contents);
-    if (::fsync(descriptor) != 0) throwPosixError(errno);
+    if (durability == FileDurability::flushed && ::fsync(descriptor) != 0) throwPosixError(errno);
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ std::size_t removeStaleTemporaries(const fs::path& file, std::chrono::seconds mi
     return removed;
 }
 
-void writeFileAtomically(const fs::path& file, std::string_view contents, mode_t mode) {
+void writeFileAtomically(const fs::path& file, std::string_view contents, mode_t mode, FileDurability durability) {
     requireReplaceable(file);
     std::string pattern = temporaryPattern(file);
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -126,14 +126,14 @@ void writeFileAtomically(const fs::path& file, std::string_view contents, mode_t
     Descriptor temporary(::mkostemp(name.data(), O_CLOEXEC));
     if (temporary.get() < 0) throwPosixError(errno);
     try {
-        writeTemporary(temporary.get(), contents, mode);
+        writeTemporary(temporary.get(), contents, mode, durability);
         temporary.closeChecked();
         if (::rename(name.data(), file.c_str()) != 0) throwPosixError(errno);
     } catch (...) {
         ::unlink(name.data());
         throw;
     }
-    flushFolder(folderOf(file));
+    if (durability == FileDurability::flushed) flushFolder(folderOf(file));
 }
 
 }  // namespace platform

@@ -44,8 +44,10 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 CorvaneSession::CorvaneSession(const std::map<std::string, std::string>& settings, const Preparation& prepare,
-                               Tray tray)
-    : environment_(QProcessEnvironment::systemEnvironment()), xdotool_(environment_) {
+                               Tray tray, QString program)
+    : program_(program.isEmpty() ? QStringLiteral(CORVANE_PROGRAM) : std::move(program)),
+      environment_(QProcessEnvironment::systemEnvironment()),
+      xdotool_(environment_) {
     for (const char* name : {"config", "data", "cache", "runtime"}) {
         std::filesystem::create_directories(folder_ / name);
         ::chmod((folder_ / name).c_str(), 0700);
@@ -101,7 +103,7 @@ void CorvaneSession::startWindowManager() {
 }
 
 void CorvaneSession::startCorvane() {
-    corvane_ = std::make_unique<ChildProcess>(CORVANE_PROGRAM, QStringList{}, environment_);
+    corvane_ = std::make_unique<ChildProcess>(program_, QStringList{}, environment_);
 }
 
 void CorvaneSession::showScene(const QString& scene) {

@@ -33,9 +33,10 @@ public:
 
     enum class Tray { shown, absent };
 
-    // `settings`: entries of the settings file the program starts with.
+    // `settings`: entries of the settings file the program starts with. `program`: the
+    // program to run, with its screenshot tool beside it; empty: the one of this build.
     explicit CorvaneSession(const std::map<std::string, std::string>& settings = {}, const Preparation& prepare = {},
-                            Tray tray = Tray::shown);
+                            Tray tray = Tray::shown, QString program = {});
     ~CorvaneSession();
     CorvaneSession(const CorvaneSession&) = delete;
     CorvaneSession& operator=(const CorvaneSession&) = delete;
@@ -88,6 +89,7 @@ private:
     void startTray();
     void startCorvane();
 
+    QString program_;
     TemporaryFolder folder_;
     QProcessEnvironment environment_;
     Xdotool xdotool_;

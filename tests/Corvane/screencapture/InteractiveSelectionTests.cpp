@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <ostream>
 
 namespace corvane::test {
@@ -47,6 +49,33 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"BackAcrossTheMonitors", QPoint(900, 520), QPoint(720, 600), QRect(720, 520, 181, 81)},
                       DragCase{"IntoTheCorner", QPoint(1500, 800), QPoint(1599, 899), QRect(1500, 800, 100, 100)}),
     [](const ::testing::TestParamInfo<DragCase>& testCase) { return std::string(testCase.param.name); });
+
+// With CORVANE_TRACE_FILE set the tool notes each stage after the button's release, one
+// line each, in the order they happen, so a benchmark can tell where a capture's time goes.
+TEST_F(CaptureOnTestDesktop, ATracedSelectionNotesItsStagesInOrder) {
+    const auto traceFile = folder() / "stages.trace";
+    auto traced = environment();
+    traced.insert("CORVANE_TRACE_FILE", QString::fromStdString(traceFile.string()));
+    ChildProcess tool(kScreenCaptureProgram, {"-i", "-x", QString::fromStdString(output().string())}, traced);
+    ASSERT_TRUE(xdotool().waitForFocusedWindows(kOverlayName, 2)) << "the overlays did not come up";
+    ASSERT_TRUE(xdotool().drag(QPoint(940, 150), QPoint(1060, 230)));
+    ASSERT_EQ(tool.waitForEnd().exitCode, 0);
+
+    QStringList stages;
+    qint64 previous = 0;
+    for (const QString& line : QString::fromStdString(readFile(traceFile)).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 2) << line.toStdString();
+        bool isNumber = false;
+        const qint64 nanoseconds = fields[0].toLongLong(&isNumber);
+        ASSERT_TRUE(isNumber) << line.toStdString();
+        EXPECT_GE(nanoseconds, previous) << line.toStdString();
+        previous = nanoseconds;
+        stages << fields[1];
+    }
+    EXPECT_EQ(stages, (QStringList{"screencapture.released", "screencapture.hidden", "screencapture.cropped",
+                                   "screencapture.encoded", "screencapture.written", "screencapture.exiting"}));
+}
 
 struct CancelCase {
     const char* name;

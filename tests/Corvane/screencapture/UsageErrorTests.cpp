@@ -59,8 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"BeyondInt", {"-R", "0,0,2147483648,1", "OUT"}},
         UsageCase{"InteractiveAndRectangle", {"-i", "-R", "1,2,3,4", "OUT"}},
         UsageCase{"TwoRectangles", {"-R", "1,2,3,4", "-R", "5,6,7,8", "OUT"}}, UsageCase{"FileNotLast", {"OUT", "-x"}},
-        UsageCase{"TwoFiles", {"-i", "OUT", "OUT"}}),
+        UsageCase{"TwoFiles", {"-i", "OUT", "OUT"}},
+        UsageCase{"SoundProcessArgumentWithAFile", {"--capture-sound", "OUT"}}),
     [](const ::testing::TestParamInfo<UsageCase>& testCase) { return std::string(testCase.param.name); });
+
+// The capture sound plays in a process of its own, the tool run with --capture-sound, so
+// that the tool's exit never waits for it. That process needs no display, and it ends by
+// itself (here at once: there is no sound card).
+TEST(ScreenCaptureWithoutDisplay, TheSoundProcessEndsByItself) {
+    const Finished finished = runToEnd(kScreenCaptureProgram, {"--capture-sound"}, withoutDisplay(), 20s);
+    EXPECT_EQ(finished.exitCode, 0) << finished.standardError;
+}
 
 // Unset, or naming a display nothing answers on: either way no capture, never a crash.
 TEST(ScreenCaptureWithoutDisplay, FailsWithStatus1AndWritesNothing) {

@@ -305,6 +305,33 @@ TEST_F(SettingsFileStore, ValuesOfAnotherKindAreTextThatReadsAsNoValue) {
     EXPECT_EQ(copiesAsideIn(config), 0u);
 }
 
+ino_t fileNumber(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Every write replaces the file (a new file renamed over it), so an unchanged file number
+// shows that nothing was written.
+TEST_F(SettingsFileStore, SettingTheValueAKeyHoldsWritesNothing) {
+    SettingsFileUserDefaults defaults(file, clock);
+    defaults.registerDefaults({{"LineSettings", true}});
+    defaults.set("textNoDetectedCount", std::int64_t{0});
+    const ino_t written = fileNumber(file);
+    ASSERT_NE(written, 0u);
+    defaults.set("textNoDetectedCount", std::int64_t{0});
+    EXPECT_EQ(fileNumber(file), written) << "the same value was written again";
+
+    // A registered default is not in the file: setting it stores it.
+    defaults.set("LineSettings", true);
+    EXPECT_NE(fileNumber(file), written);
+    const ino_t withLineSettings = fileNumber(file);
+    defaults.set("textNoDetectedCount", std::int64_t{1});
+    EXPECT_NE(fileNumber(file), withLineSettings);
+    SettingsFileUserDefaults reopened(file, clock);
+    EXPECT_EQ(reopened.integerValue("textNoDetectedCount"), 1);
+    EXPECT_EQ(reopened.boolValue("LineSettings"), true);
+}
+
 TEST_F(SettingsFileStore, AKeyTheFileCannotHoldStaysInMemory) {
     SettingsFileUserDefaults defaults(file, clock);
     defaults.set("clipboardKey", std::string("kept"));

@@ -30,8 +30,9 @@ using corvane::test::writeFile;
 
 // "ok", or the domain and code of the error the write threw (as text, so that it can come
 // back from an unprivileged child).
-std::string outcomeOf(const fs::path& file, std::string_view contents, mode_t mode = 0600) {
-    const auto error = thrownError([&] { writeFileAtomically(file, contents, mode); });
+std::string outcomeOf(const fs::path& file, std::string_view contents, mode_t mode = 0600,
+                      FileDurability durability = FileDurability::flushed) {
+    const auto error = thrownError([&] { writeFileAtomically(file, contents, mode, durability); });
     return error ? error->domain() + " " + std::to_string(error->code()) : "ok";
 }
 
@@ -41,13 +42,15 @@ TEST(AtomicFile, WritesTheContentsAtTheModeWhateverTheUmask) {
     TemporaryFolder folder;
     const auto file = folder / "settings.conf";
     const std::string contents("binary\0and\ntext", 15);
-    for (const mode_t umask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
-        for (const mode_t mode : {mode_t{0600}, mode_t{0644}}) {
-            const mode_t previous = ::umask(umask);
-            EXPECT_EQ(outcomeOf(file, contents, mode), "ok");
-            ::umask(previous);
-            EXPECT_EQ(fileMode(file), mode) << std::oct << umask << " " << mode;
-            EXPECT_EQ(readFile(file), contents);
+    for (const auto durability : {FileDurability::flushed, FileDurability::cached}) {
+        for (const mode_t umask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+            for (const mode_t mode : {mode_t{0600}, mode_t{0644}}) {
+                const mode_t previous = ::umask(umask);
+                EXPECT_EQ(outcomeOf(file, contents, mode, durability), "ok");
+                ::umask(previous);
+                EXPECT_EQ(fileMode(file), mode) << std::oct << umask << " " << mode;
+                EXPECT_EQ(readFile(file), contents);
+            }
         }
     }
     EXPECT_EQ(outcomeOf(file, ""), "ok");
@@ -80,7 +83,11 @@ TEST(AtomicFile, AReaderAlwaysSeesOneWholeVersion) {
             if (seen != longer && seen != shorter) ++torn;
         }
     });
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(outcomeOf(file, i % 2 == 0 ? longer : shorter), "ok");
+    // Left in the cache or flushed, a write is renamed into place whole.
+    for (int i = 0; i < 100; ++i) {
+        const auto durability = i % 4 < 2 ? FileDurability::flushed : FileDurability::cached;
+        ASSERT_EQ(outcomeOf(file, i % 2 == 0 ? longer : shorter, 0600, durability), "ok");
+    }
     writing = false;
     reader.join();
     EXPECT_EQ(torn, 0);

@@ -1,0 +1,55 @@
+#include "bench/CaptureBenchmarkOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+namespace corvane::bench {
+namespace {
+
+int parsedCount(const std::string& text) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > 1000) {
+        throw std::invalid_argument("--repeat takes a whole number from 1 to 1000, not " + text);
+    }
+    return count;
+}
+
+}  // namespace
+
+const char* const kCaptureBenchmarkUsage =
+    "usage: corvane-bench-capture [--repeat N] [--programs FOLDER] [CASE...]\n"
+    "  Starts Corvane on an Xvfb of its own, selects areas of known text with xdotool and\n"
+    "  reports, per case, the time from the button's release to the text on the clipboard\n"
+    "  split by stage, our warm engine on the same pixels, grab | tesseract | xclip, and the\n"
+    "  error rates. Cases: line, paragraph, screen (default: all).\n"
+    "  --repeat N          timed captures per case, the median counts (default 8)\n"
+    "  --programs FOLDER   run FOLDER/corvane (and its corvane-screencapture) instead of\n"
+    "                      this build's, e.g. the build of an older commit\n";
+
+CaptureBenchmarkOptions parseCaptureBenchmarkOptions(const std::vector<std::string>& arguments,
+                                                     const std::vector<std::string>& knownCases) {
+    CaptureBenchmarkOptions options;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        const bool takesValue = argument == "--repeat" || argument == "--programs";
+        if (takesValue && index + 1 == arguments.size()) throw std::invalid_argument(argument + " needs a value");
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--repeat") {
+            options.captures = parsedCount(arguments[++index]);
+        } else if (argument == "--programs") {
+            options.programs = arguments[++index];
+        } else if (argument.starts_with("-")) {
+            throw std::invalid_argument("unexpected argument " + argument);
+        } else if (std::find(knownCases.begin(), knownCases.end(), argument) == knownCases.end()) {
+            throw std::invalid_argument("no case " + argument);
+        } else {
+            options.cases.push_back(argument);
+        }
+    }
+    return options;
+}
+
+}  // namespace corvane::bench
