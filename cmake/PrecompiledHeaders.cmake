@@ -28,10 +28,10 @@ function(corvane_precompile target)
     return()
   endif()
   cmake_parse_arguments(ARG "GTEST" "QT" "" ${ARGN})
-  # GCC 12 loses the system-header mark of what comes from a precompiled header: at -O2,
-  # libstdc++'s inlined string code then fails the build with false -Warray-bounds errors.
-  # With GCC only the test programs (built at -O1, and most of the time) precompile.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT ARG_GTEST)
+  # GCC 12 loses the system-header mark of what comes from a precompiled header: libstdc++'s
+  # inlined string code then fails the build with false -Warray-bounds errors, at -O2 and at
+  # the test programs' -O1 alike, and GCC gained little from it (it loads a header slowly).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
