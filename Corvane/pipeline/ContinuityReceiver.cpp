@@ -17,6 +17,7 @@
 #include "platform/foundation/WorkerPool.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
 #include "platform/vision/VNError.h"
+#include "platform/vision/images/SharedImageDecoding.h"
 
 #include <QStringList>
 
@@ -128,6 +129,8 @@ void ContinuityReceiver::runImport(std::function<void(const std::stop_token&)> w
 }
 
 void ContinuityReceiver::handle(const Data& image, const std::stop_token& stopToken) {
+    // A large photo takes long to decode: the code search and the text reading share one decoding.
+    const platform::vision::SharedImageDecoding decodedOnce;
     const auto search = searchCodes(image, stopToken);
     if (search == CodeSearch::found) {
         platform::onMainThread([this] { deliverCodes(); }, stopToken);

@@ -6,10 +6,13 @@
 #include "platform/vision/images/JpegImage.h"
 #include "platform/vision/images/PngImage.h"
 
+#include <atomic>
 #include <string>
 
 namespace platform::vision {
 namespace {
+
+std::atomic<std::uint64_t> decodings{0};
 
 PixPtr checked(PIX* pix) {
     if (pix == nullptr) throwVNError(VNErrorOutOfMemory, "Not enough memory to prepare the image");
@@ -30,6 +33,7 @@ void requireAcceptedSize(std::int64_t width, std::int64_t height) {
 PixPtr decodeImage(std::span<const std::uint8_t> data) {
     routeLeptonicaMessagesToLog();
     if (data.empty()) throwVNError(VNErrorInvalidImage, "The image data is empty");
+    decodings.fetch_add(1, std::memory_order_relaxed);
     // Our own decoders check the size from the header before they decode anything.
     if (isPng(data)) return decodePng(data);
     if (isJpeg(data)) return decodeJpeg(data);
@@ -47,5 +51,7 @@ PixPtr greyImage(PIX& image) {
     }
     return checked(pixConvertTo8(&image, 0));
 }
+
+std::uint64_t decodedImageCount() { return decodings.load(std::memory_order_relaxed); }
 
 }  // namespace platform::vision

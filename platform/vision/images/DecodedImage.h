@@ -28,4 +28,12 @@ PixPtr decodeImage(std::span<const std::uint8_t> data);
 // viewer shows them. Throws VNErrorOutOfMemory.
 PixPtr greyImage(PIX& image);
 
+// decodeImage then greyImage, or, while a SharedImageDecoding lives and these bytes were
+// decoded in it, a copy of the grey image made then. The caller owns the image it gets.
+PixPtr decodedGreyImage(std::span<const std::uint8_t> data);
+
+// How many times decodeImage has decoded data in this process: tests tell by it whether
+// an image was decoded again.
+std::uint64_t decodedImageCount();
+
 }  // namespace platform::vision

@@ -137,11 +137,13 @@ int paddingFor(std::optional<double> glyphHeight, double scale) {
 }
 
 PixPtr croppedGrey(std::span<const std::uint8_t> data, const NormalizedRect& region, PreparedGeometry& geometry) {
-    PixPtr image = decodeImage(data);
-    geometry.imageWidth = static_cast<int>(pixGetWidth(image.get()));
-    geometry.imageHeight = static_cast<int>(pixGetHeight(image.get()));
-    image = cropToRegion(std::move(image), region, geometry);
-    return greyImage(*image);
+    // Greyed before the crop, so that the code search's grey image serves here too (greying
+    // goes pixel by pixel), and because Leptonica's crop forgets that an image has alpha:
+    // a region of a transparent image is read on white, as the whole image is.
+    PixPtr grey = decodedGreyImage(data);
+    geometry.imageWidth = static_cast<int>(pixGetWidth(grey.get()));
+    geometry.imageHeight = static_cast<int>(pixGetHeight(grey.get()));
+    return cropToRegion(std::move(grey), region, geometry);
 }
 
 // Linear interpolation keeps the anti-aliased edges smooth; sharpening them measured worse.

@@ -47,9 +47,7 @@ ZXing::Results codesAtSomeSize(PixPtr grey, const std::stop_token& stopToken) {
 std::vector<BarcodeObservation> ZXingBarcodeDetector::detectBarcodes(std::span<const std::uint8_t> imageData,
                                                                      std::stop_token stopToken) {
     platform::checkCancellation(stopToken);
-    PixPtr image = decodeImage(imageData);
-    PixPtr grey = greyImage(*image);
-    image.reset();
+    PixPtr grey = decodedGreyImage(imageData);
     try {
         std::vector<BarcodeObservation> observations;
         for (const auto& result : codesAtSomeSize(std::move(grey), stopToken)) {

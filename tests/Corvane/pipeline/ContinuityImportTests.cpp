@@ -12,6 +12,7 @@
 #include "platform/vision/fake/FakeBarcodeDetector.h"
 #include "platform/vision/fake/FakeImageAnalyzer.h"
 #include "platform/vision/fake/FakeRecognizer.h"
+#include "platform/vision/images/DecodedImage.h"
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 #include "tests/Corvane/helpers/PdfWriter.h"
@@ -341,6 +342,24 @@ TEST_F(RealBackEnd, AJpegOfTooManyScansIsRefusedOnceAndFails) {
         if (entry.redacted() == "JPEG data refused at scan 301: more than 300 scans") ++refusals;
     }
     EXPECT_EQ(refusals, 1);
+}
+
+// The code search and the text reading of an import share one decoding of the image, and
+// the text read is the one each would have read on its own.
+TEST_F(RealBackEnd, AnImportDecodesTheImageOnceForTheCodeSearchAndTheReading) {
+    const std::vector<std::string> lines{"Corvane imports what a phone", "hands over to it."};
+    const auto screen = test::renderScreenText(lines, {.font = test::dejaVuSans(), .pixelSize = 15});
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files{
+        {"screen.png", screen.png}, {"photo.jpg", test::codePicture({}, lines, IFF_JFIF_JPEG)}};
+    Keys::lineSettings().set(false);
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const auto before = platform::vision::decodedImageCount();
+        ASSERT_TRUE(imported(file(name, bytes)));
+        EXPECT_EQ(platform::vision::decodedImageCount() - before, 1U);
+        EXPECT_EQ(clipboard(), QStringLiteral("Corvane imports what a phone hands over to it."));
+        closeHUDs();
+    }
 }
 
 // Whatever a step throws, the operation ends as a failure and releases the capture operation,

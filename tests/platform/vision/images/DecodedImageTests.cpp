@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,40 @@ TEST(DecodedImage, PngFilesOfEveryKindGiveTheGreyImageLeptonicaReadsFromThem) {
         // 16-bit levels are rounded to 8 bits rather than cut, and colour maps turn grey
         // through their own table: one level apart at most.
         EXPECT_LE(largestDifference(*grey, *expected), 1);
+    }
+}
+
+// The text reading greys the whole image and then crops it, so that it can take the grey
+// image the code search made: that must give the pixels greying the crop gave, whatever the
+// kind of image (transparency, colour maps and bits that do not fill whole words included).
+TEST(DecodedImage, GreyingThenCroppingGivesThePixelsOfCroppingThenGreying) {
+    auto kinds = pngKinds();
+    kinds.push_back({"JPEG", nullptr});
+    const auto jpeg = encodePix(colourPicture(97, 61).get(), IFF_JFIF_JPEG);
+    for (auto& [name, pix] : kinds) {
+        SCOPED_TRACE(name);
+        const auto encoded = name == "JPEG" ? jpeg : encodePix(pix.get(), IFF_PNG);
+        const PixPtr decoded = decodeImage(encoded);
+        const PixPtr greyFirst = greyImage(*decoded);
+        for (const auto& [x, y, width, height] : {std::array{0, 0, 97, 61}, std::array{13, 7, 50, 31},
+                                                  std::array{33, 1, 64, 60}, std::array{96, 60, 1, 1}}) {
+            SCOPED_TRACE(testing::Message() << x << "," << y << " " << width << "x" << height);
+            BOX* box = boxCreate(x, y, width, height);
+            const PixPtr croppedGrey(pixClipRectangle(greyFirst.get(), box, nullptr));
+            const PixPtr cropped(pixClipRectangle(decoded.get(), box, nullptr));
+            boxDestroy(&box);
+            ASSERT_TRUE(croppedGrey && cropped);
+            // Leptonica's crop keeps the alpha bytes but not the count of samples that says
+            // they are alpha: the reading used to take a region of a transparent image by its
+            // colours alone. Transparency counts as white wherever the region lies.
+            pixCopySpp(cropped.get(), decoded.get());
+            const PixPtr greyOfCrop = greyImage(*cropped);
+            ASSERT_EQ(pixGetWidth(croppedGrey.get()), pixGetWidth(greyOfCrop.get()));
+            ASSERT_EQ(pixGetHeight(croppedGrey.get()), pixGetHeight(greyOfCrop.get()));
+            l_int32 same = 0;
+            pixEqual(croppedGrey.get(), greyOfCrop.get(), &same);
+            EXPECT_TRUE(same);
+        }
     }
 }
 

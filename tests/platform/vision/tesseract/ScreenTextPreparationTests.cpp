@@ -113,6 +113,32 @@ TEST(ScreenTextPreparation, TheRegionOfInterestIsCutOutAndRemembered) {
     }
 }
 
+// Black ink on a transparent background, as a screenshot tool saves a window's shadow or
+// text on glass: a region of it is read the way the whole image is, on white.
+TEST(ScreenTextPreparation, ARegionOfATransparentImageIsReadOnWhite) {
+    const auto image = sample(13, false);
+    const PixPtr decoded(pixReadMem(image.png.data(), image.png.size()));
+    const PixPtr grey(pixConvertTo8(decoded.get(), 0));
+    const int width = static_cast<int>(pixGetWidth(grey.get()));
+    const int height = static_cast<int>(pixGetHeight(grey.get()));
+    PixPtr ink(pixCreate(width, height, 32));  // all black; the ink is in the alpha
+    const PixPtr opacity(pixInvert(nullptr, grey.get()));
+    pixSetSpp(ink.get(), 4);
+    pixSetRGBComponent(ink.get(), opacity.get(), L_ALPHA_CHANNEL);
+    const PixPtr onWhite(pixAlphaBlendUniform(ink.get(), 0xffffff00));
+    const auto transparentPng = encodePix(ink.get(), IFF_PNG);
+    const auto onWhitePng = encodePix(onWhite.get(), IFF_PNG);
+
+    for (const NormalizedRect region : {NormalizedRect::full(), NormalizedRect{0, 0.5, 0.5, 0.5}}) {
+        const auto transparent = prepareScreenText(transparentPng, region, {});
+        const auto reference = prepareScreenText(onWhitePng, region, {});
+        EXPECT_EQ(transparent.inverted, reference.inverted);
+        l_int32 same = 0;
+        pixEqual(transparent.pix.get(), reference.pix.get(), &same);
+        EXPECT_TRUE(same) << region.x << "," << region.y;
+    }
+}
+
 TEST(ScreenTextPreparation, DataThatIsNoUsableImageIsRefused) {
     auto corrupt = sample(13, false).png;
     corrupt.resize(corrupt.size() / 2);  // header intact, pixels cut off
