@@ -1,23 +1,11 @@
 #include "bench/BenchmarkOptions.h"
 
 #include "bench/BenchmarkCase.h"
+#include "bench/RepeatCount.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace corvane::bench {
-namespace {
-
-int parsedCount(const std::string& text) {
-    int count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > 1000) {
-        throw std::invalid_argument("--repeat takes a whole number from 1 to 1000, not " + text);
-    }
-    return count;
-}
-
-}  // namespace
 
 const char* const kBenchmarkUsage =
     "usage: corvane-bench-recognition [--cases FILE] [--save FOLDER] [--repeat N] [FOLDER]\n"
@@ -41,7 +29,7 @@ BenchmarkOptions parseBenchmarkOptions(const std::vector<std::string>& arguments
         } else if (argument == "--save") {
             options.save = arguments[++index];
         } else if (argument == "--repeat") {
-            options.timedReadings = parsedCount(arguments[++index]);
+            options.timedReadings = parseRepeatCount(arguments[++index]);
         } else if (argument.starts_with("-") || options.folder) {
             throw std::invalid_argument("unexpected argument " + argument);
         } else {

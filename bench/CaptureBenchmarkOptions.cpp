@@ -1,22 +1,11 @@
 #include "bench/CaptureBenchmarkOptions.h"
 
+#include "bench/RepeatCount.h"
+
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 namespace corvane::bench {
-namespace {
-
-int parsedCount(const std::string& text) {
-    int count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > 1000) {
-        throw std::invalid_argument("--repeat takes a whole number from 1 to 1000, not " + text);
-    }
-    return count;
-}
-
-}  // namespace
 
 const char* const kCaptureBenchmarkUsage =
     "usage: corvane-bench-capture [--repeat N] [--programs FOLDER] [CASE...]\n"
@@ -38,7 +27,7 @@ CaptureBenchmarkOptions parseCaptureBenchmarkOptions(const std::vector<std::stri
         if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--repeat") {
-            options.captures = parsedCount(arguments[++index]);
+            options.captures = parseRepeatCount(arguments[++index]);
         } else if (argument == "--programs") {
             options.programs = arguments[++index];
         } else if (argument.starts_with("-")) {

@@ -1,21 +1,10 @@
 #include "bench/CodeBenchmarkOptions.h"
 
-#include <charconv>
+#include "bench/RepeatCount.h"
+
 #include <stdexcept>
 
 namespace corvane::bench {
-namespace {
-
-int parsedCount(const std::string& text) {
-    int count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > 1000) {
-        throw std::invalid_argument("--repeat takes a whole number from 1 to 1000, not " + text);
-    }
-    return count;
-}
-
-}  // namespace
 
 const char* const kCodeBenchmarkUsage =
     "usage: corvane-bench-codes [--save FOLDER] [--repeat N] [FOLDER]\n"
@@ -37,7 +26,7 @@ CodeBenchmarkOptions parseCodeBenchmarkOptions(const std::vector<std::string>& a
         } else if (argument == "--save") {
             options.save = arguments[++index];
         } else if (argument == "--repeat") {
-            options.timedReadings = parsedCount(arguments[++index]);
+            options.timedReadings = parseRepeatCount(arguments[++index]);
         } else if (argument.starts_with("-") || options.folder) {
             throw std::invalid_argument("unexpected argument " + argument);
         } else {
