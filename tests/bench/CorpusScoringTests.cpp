@@ -263,7 +263,7 @@ TEST(ScreenCorpus, EveryScreenHasItsTextAndEveryKindIsCovered) {
         }
         specials += specialCharacterErrors(image.expectedText, image.expectedText);
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"pdf", "qt", "ui", "xterm"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"desktop", "ids", "lcd", "pdf", "qt", "ui", "web", "xterm"}));
     for (std::size_t kind = 0; kind < kSpecialKinds; ++kind) {
         EXPECT_GT(specials.expected[kind], 0U) << specialKindName(static_cast<SpecialKind>(kind));
     }
