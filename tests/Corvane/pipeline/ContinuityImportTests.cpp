@@ -367,12 +367,8 @@ TEST_F(RealBackEnd, AnImportDecodesTheImageOnceForTheCodeSearchAndTheReading) {
 class FaultyStep : public Import, public ::testing::WithParamInterface<test::WorkerFault> {};
 
 TEST_P(FaultyStep, EndsTheImportInFailureAndTheNextOneIsRead) {
-    const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
+    const auto detector = test::detectorThatRaises(GetParam());
     const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
-    detector->enqueue(platform::vision::FakeBarcodeDetector::Action([raise = GetParam().raise](std::stop_token) {
-        raise();
-        return std::vector<platform::vision::BarcodeObservation>{};
-    }));
     const platform::LogCapture log;
     ASSERT_TRUE(imported(file("first.png", test::codePicture({}, {"never read"}))));
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});

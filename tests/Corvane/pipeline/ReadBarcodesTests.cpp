@@ -160,12 +160,8 @@ TEST_F(BarcodeCapture, WithoutADetectorInstalledTheCaptureFailsRatherThanFinding
 class FaultySearch : public BarcodeCapture, public ::testing::WithParamInterface<test::WorkerFault> {};
 
 TEST_P(FaultySearch, EndsTheCaptureInFailureAndTheNextOneRuns) {
-    const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
+    const auto detector = test::detectorThatRaises(GetParam());
     const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
-    detector->enqueue(platform::vision::FakeBarcodeDetector::Action([raise = GetParam().raise](std::stop_token) {
-        raise();
-        return std::vector<platform::vision::BarcodeObservation>{};
-    }));
     const platform::LogCapture log;
     capture({{BarcodeFormat::QRCode, "never read"}});
     ASSERT_TRUE(read()) << "the capture is done";

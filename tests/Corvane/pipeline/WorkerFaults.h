@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/foundation/Log.h"
+#include "platform/vision/fake/FakeBarcodeDetector.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +25,16 @@ inline void PrintTo(const WorkerFault& fault, std::ostream* stream) { *stream <<
 inline std::vector<WorkerFault> workerFaults() {
     return {{"StandardException", [] { throw std::runtime_error("a fault in a library"); }, "a fault in a library"},
             {"AnythingElse", [] { throw 42; }, "Corvane.UnexpectedError"}};
+}
+
+// A bar-code detector whose next search raises `fault`.
+inline std::shared_ptr<platform::vision::FakeBarcodeDetector> detectorThatRaises(const WorkerFault& fault) {
+    auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
+    detector->enqueue(platform::vision::FakeBarcodeDetector::Action([raise = fault.raise](std::stop_token) {
+        raise();
+        return std::vector<platform::vision::BarcodeObservation>{};
+    }));
+    return detector;
 }
 
 // Whether an error entry of the log mentions `text`.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/vision/VNError.h"
+#include "tests/platform/vision/images/ColourPicture.h"
 #include "tests/platform/vision/images/StandardErrorCapture.h"
 #include "tests/support/ThrownError.h"
 #include "tests/support/screentext/ScreenTextImage.h"
@@ -18,20 +19,6 @@ namespace {
 using corvane::test::thrownCode;
 
 using corvane::test::encodePix;
-
-// Colour gradients in both directions with a pattern on top, so that every channel and
-// most grey levels occur.
-PixPtr colourPicture(int width, int height) {
-    PixPtr pix(pixCreate(width, height, 32));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            l_uint32 pixel = 0;
-            composeRGBPixel(x * 255 / (width - 1), y * 255 / (height - 1), (x * y) % 256, &pixel);
-            pixSetPixel(pix.get(), x, y, pixel);
-        }
-    }
-    return pix;
-}
 
 PixPtr withTransparency(PIX& colour) {
     PixPtr pix(pixCopy(nullptr, &colour));

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
+#include "tests/platform/vision/images/ColourPicture.h"
 #include "tests/platform/vision/images/StandardErrorCapture.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/ThrownError.h"
@@ -16,18 +17,6 @@ namespace platform::vision {
 namespace {
 
 using corvane::test::thrownCode;
-
-PixPtr colourPicture(int width, int height) {
-    PixPtr pix(pixCreate(width, height, 32));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            l_uint32 pixel = 0;
-            composeRGBPixel(x * 255 / (width - 1), y * 255 / (height - 1), (x * y) % 256, &pixel);
-            pixSetPixel(pix.get(), x, y, pixel);
-        }
-    }
-    return pix;
-}
 
 std::vector<std::uint8_t> leptonicaJpeg(PIX& pix, bool progressive) {
     l_uint8* bytes = nullptr;
