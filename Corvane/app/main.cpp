@@ -1,6 +1,6 @@
 #include "Corvane/app/RunApplication.h"
-#include "Corvane/shell/HandOverReport.h"
-#include "Corvane/shell/SingleInstanceChannel.h"
+#include "Corvane/shell/instance/HandOverReport.h"
+#include "Corvane/shell/instance/SingleInstanceChannel.h"
 #include "platform/desktop/QtStartFailure.h"
 #include "platform/foundation/RelaunchMarker.h"
 

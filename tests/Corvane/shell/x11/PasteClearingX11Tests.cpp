@@ -1,6 +1,6 @@
 #include "Corvane/pipeline/Clipboard.h"
 #include "Corvane/pipeline/SettingsKeys.h"
-#include "Corvane/shell/ClearAdditiveClipboardOnPaste.h"
+#include "Corvane/shell/shortcuts/ClearAdditiveClipboardOnPaste.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/desktop/QtPasteboard.h"

@@ -1,0 +1,44 @@
+#include "Corvane/shell/instance/HandOverReport.h"
+
+namespace corvane::shell {
+namespace {
+
+constexpr int kNotTaken = 1;
+
+std::string whatWasAsked(const LaunchRequest& request) {
+    return request.file ? request.file->string() + " was not opened" : "the running Corvane was not shown";
+}
+
+}  // namespace
+
+HandOverReport reportHandOver(const HandOver& handOver, const LaunchRequest& request) {
+    using Outcome = HandOver::Outcome;
+    switch (handOver.outcome) {
+        case Outcome::claimed:
+            return {};
+        case Outcome::withoutChannel:
+            return {false, 0, "Corvane runs without taking later launches (" + handOver.reason + ")"};
+        case Outcome::answered:
+            break;
+        case Outcome::unanswered:
+            return {true, kNotTaken, "Corvane is already running but " + handOver.reason + "; " + whatWasAsked(request)};
+        case Outcome::foreignListener:
+            return {true, kNotTaken,
+                    "the socket " + handOver.reason + " belongs to another user; nothing was sent, and " +
+                        whatWasAsked(request)};
+        case Outcome::unsendable:
+            return {true, kNotTaken, "the path is too long to hand over; " + whatWasAsked(request)};
+    }
+    switch (handOver.answer) {
+        case LaunchAnswer::taken:
+            return {true, 0, {}};
+        case LaunchAnswer::busy:
+            return {true, kNotTaken,
+                    "Corvane is busy with a capture or an import; " + whatWasAsked(request) + ". Try again when it is done."};
+        case LaunchAnswer::failed:
+            break;
+    }
+    return {true, kNotTaken, whatWasAsked(request) + ": it is no readable PNG, JPEG or PDF"};
+}
+
+}  // namespace corvane::shell

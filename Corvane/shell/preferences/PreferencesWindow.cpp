@@ -1,0 +1,68 @@
+#include "Corvane/shell/preferences/PreferencesWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace corvane::shell {
+
+PreferencesWindow::PreferencesWindow(std::vector<std::unique_ptr<PreferencePane>> panes, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      toolBar_(new QToolBar(this)),
+      toolbarItems_(new QActionGroup(this)),
+      stack_(new QStackedWidget(this)) {
+    if (panes.empty()) throw std::invalid_argument("a preferences window needs a pane");
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(32, 32));
+    toolbarItems_->setExclusive(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar_);
+    layout->addWidget(stack_);
+
+    for (auto& pane : panes) {
+        panes_.push_back(pane.get());
+        stack_->addWidget(pane.release());
+        addToolbarItem(panes_.size() - 1);
+    }
+    toolBar_->setVisible(panes_.size() > 1);
+    selectPane(0);
+}
+
+void PreferencesWindow::addToolbarItem(std::size_t index) {
+    const PreferencePane* pane = panes_[index];
+    QAction* item = toolBar_->addAction(pane->toolbarItemIcon(), pane->preferencePaneTitle());
+    item->setObjectName(pane->preferencePaneIdentifier());
+    item->setCheckable(true);
+    toolbarItems_->addAction(item);
+    connect(item, &QAction::triggered, this, [this, index] { selectPane(index); });
+}
+
+void PreferencesWindow::selectPane(std::size_t index) {
+    PreferencePane* pane = panes_.at(index);
+    // The stack hides the pane shown before and shows this one, so each learns it from its
+    // own hide and show events while the window is up.
+    stack_->setCurrentWidget(pane);
+    toolbarItems_->actions().at(static_cast<qsizetype>(index))->setChecked(true);
+    setWindowTitle(pane->preferencePaneTitle());
+}
+
+PreferencePane* PreferencesWindow::selectedPane() const {
+    return qobject_cast<PreferencePane*>(stack_->currentWidget());
+}
+
+void PreferencesWindow::showWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace corvane::shell
