@@ -2,9 +2,9 @@
 
 #include "Corvane/pipeline/ImportHandedFile.h"
 #include "Corvane/pipeline/ScreenCapturer.h"
-#include "Corvane/shell/tray/MainMenu.h"
 #include "Corvane/shell/app/ShellWindows.h"
 #include "Corvane/shell/instance/SingleInstanceChannel.h"
+#include "Corvane/shell/tray/MainMenu.h"
 #include "Corvane/shell/tray/StatusItem.h"
 #include "TextRecognitionSupport/cache/LaunchPreparation.h"
 #include "platform/desktop/HUDWindowController.h"

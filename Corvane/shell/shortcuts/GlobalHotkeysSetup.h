@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/desktop/ShortcutRecorder.h"
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "platform/hotkeys/KeyDownMonitor.h"
-#include "platform/desktop/ShortcutRecorder.h"
 
 #include <memory>
 

@@ -11,11 +11,11 @@
 #include "platform/desktop/HUDViewController.h"
 #include "platform/foundation/ApplicationTermination.h"
 #include "platform/foundation/PosixError.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FakeKeyDownMonitor.h"
 #include "tests/support/FakeLoginItem.h"
 #include "tests/support/FakeSoftwareUpdater.h"
 #include "tests/support/ShortcutEditingFixture.h"
-#include "tests/support/CaseName.h"
 
 #include <QAbstractButton>
 #include <QApplication>

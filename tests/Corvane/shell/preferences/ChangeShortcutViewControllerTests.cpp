@@ -5,8 +5,8 @@
 
 #include "Corvane/shell/preferences/ChangeShortcutViewController.h"
 #include "Corvane/shell/preferences/ShortcutPreferenceViewController.h"
-#include "tests/support/ShortcutEditingFixture.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ShortcutEditingFixture.h"
 
 namespace corvane::shell {
 namespace {

@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "Corvane/shell/preferences/ShortcutPreferenceViewController.h"
-#include "tests/support/ShortcutEditingFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ShortcutEditingFixture.h"
 
 namespace corvane::shell {
 namespace {

@@ -2,8 +2,8 @@
 #include "Corvane/pipeline/Clipboard.h"
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "Corvane/shell/shortcuts/Toggles.h"
-#include "tests/support/ShellFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ShellFixture.h"
 
 #include <gtest/gtest.h>
 
