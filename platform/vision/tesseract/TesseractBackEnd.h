@@ -1,3 +1,6 @@
+// One of the Tesseract back end's three face headers, with TesseractRecognizer.h and
+// TesseractImageAnalyzer.h: code outside platform/vision/tesseract includes only these.
+// Everything in detail/ is how they work inside, for this library and its tests alone.
 #pragma once
 
 #include "platform/vision/tesseract/TesseractImageAnalyzer.h"

@@ -1,11 +1,11 @@
 #include "platform/vision/tesseract/TesseractImageAnalyzer.h"
 
 #include "platform/vision/VNError.h"
-#include "platform/vision/tesseract/EnginePool.h"
-#include "platform/vision/tesseract/HanKanaSpacing.h"
-#include "platform/vision/tesseract/TessdataFolder.h"
-#include "platform/vision/tesseract/TesseractReading.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/EnginePool.h"
+#include "platform/vision/tesseract/detail/HanKanaSpacing.h"
+#include "platform/vision/tesseract/detail/TessdataFolder.h"
+#include "platform/vision/tesseract/detail/TesseractReading.h"
 
 #include <algorithm>
 #include <utility>

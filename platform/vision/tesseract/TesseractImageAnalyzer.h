@@ -1,7 +1,10 @@
+// One of the Tesseract back end's three face headers, with TesseractBackEnd.h and
+// TesseractRecognizer.h: code outside platform/vision/tesseract includes only these.
+// Everything in detail/ is how they work inside, for this library and its tests alone.
 #pragma once
 
 #include "platform/vision/ImageAnalyzer.h"
-#include "platform/vision/tesseract/TesseractLanguages.h"
+#include "platform/vision/tesseract/detail/TesseractLanguages.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/CancellationError.h"
 #include "platform/vision/VNError.h"
-#include "platform/vision/tesseract/EngineLoader.h"
-#include "platform/vision/tesseract/EnginePool.h"
-#include "platform/vision/tesseract/TessdataFolder.h"
-#include "platform/vision/tesseract/TesseractIdentity.h"
+#include "platform/vision/tesseract/detail/EngineLoader.h"
+#include "platform/vision/tesseract/detail/EnginePool.h"
+#include "platform/vision/tesseract/detail/TessdataFolder.h"
+#include "platform/vision/tesseract/detail/TesseractIdentity.h"
 
 #include <tesseract/baseapi.h>
 

@@ -1,10 +1,13 @@
+// One of the Tesseract back end's three face headers, with TesseractBackEnd.h and
+// TesseractImageAnalyzer.h: code outside platform/vision/tesseract includes only these.
+// Everything in detail/ is how they work inside, for this library and its tests alone.
 #pragma once
 
 #include "platform/vision/Recognizer.h"
-#include "platform/vision/tesseract/OutOfTimeImages.h"
-#include "platform/vision/tesseract/RecognitionMonitor.h"
-#include "platform/vision/tesseract/TesseractLanguages.h"
-#include "platform/vision/tesseract/TesseractReading.h"
+#include "platform/vision/tesseract/detail/OutOfTimeImages.h"
+#include "platform/vision/tesseract/detail/RecognitionMonitor.h"
+#include "platform/vision/tesseract/detail/TesseractLanguages.h"
+#include "platform/vision/tesseract/detail/TesseractReading.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/CombinedProgress.h"
+#include "platform/vision/tesseract/detail/CombinedProgress.h"
 
 #include <algorithm>
 #include <cmath>

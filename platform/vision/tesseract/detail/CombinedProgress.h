@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vision/tesseract/RecognitionMonitor.h"
+#include "platform/vision/tesseract/detail/RecognitionMonitor.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/DotProductKernels.h"
+#include "platform/vision/tesseract/detail/DotProductKernels.h"
 
 #include <tesseract/baseapi.h>
 

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/EngineFailure.h"
+#include "platform/vision/tesseract/detail/EngineFailure.h"
 
 #include "platform/foundation/Error.h"
 #include "platform/vision/VNError.h"

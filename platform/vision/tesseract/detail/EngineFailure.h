@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vision/tesseract/EnginePool.h"
+#include "platform/vision/tesseract/detail/EnginePool.h"
 
 namespace platform::vision {
 

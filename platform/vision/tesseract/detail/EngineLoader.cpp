@@ -1,7 +1,7 @@
-#include "platform/vision/tesseract/EngineLoader.h"
+#include "platform/vision/tesseract/detail/EngineLoader.h"
 
 #include "platform/vision/VNError.h"
-#include "platform/vision/tesseract/UserWordsFile.h"
+#include "platform/vision/tesseract/detail/UserWordsFile.h"
 
 #include <tesseract/baseapi.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vision/tesseract/EngineSettings.h"
+#include "platform/vision/tesseract/detail/EngineSettings.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/EngineSettings.h"
+#include "platform/vision/tesseract/detail/EngineSettings.h"
 
 namespace platform::vision {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vision/tesseract/DotProductKernels.h"
+#include "platform/vision/tesseract/detail/DotProductKernels.h"
 
 #include <compare>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/EngineThread.h"
+#include "platform/vision/tesseract/detail/EngineThread.h"
 
 #include <omp.h>
 

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/FreeCores.h"
+#include "platform/vision/tesseract/detail/FreeCores.h"
 
 #include <sched.h>
 

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/HanKanaSpacing.h"
+#include "platform/vision/tesseract/detail/HanKanaSpacing.h"
 
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/InkRegion.h"
+#include "platform/vision/tesseract/detail/InkRegion.h"
 
 namespace platform::vision {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vision/images/PixPtr.h"
-#include "platform/vision/tesseract/PreparedGeometry.h"
+#include "platform/vision/tesseract/detail/PreparedGeometry.h"
 
 namespace platform::vision {
 

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/LayoutEstimate.h"
+#include "platform/vision/tesseract/detail/LayoutEstimate.h"
 
 #include "platform/vision/images/PixPtr.h"
 

@@ -1,7 +1,7 @@
-#include "platform/vision/tesseract/ListBullet.h"
+#include "platform/vision/tesseract/detail/ListBullet.h"
 
 #include "platform/vision/images/PixPtr.h"
-#include "platform/vision/tesseract/InkRegion.h"
+#include "platform/vision/tesseract/detail/InkRegion.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/OutOfTimeImages.h"
+#include "platform/vision/tesseract/detail/OutOfTimeImages.h"
 
 #include <algorithm>
 #include <functional>

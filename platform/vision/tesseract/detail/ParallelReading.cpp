@@ -1,13 +1,13 @@
-#include "platform/vision/tesseract/ParallelReading.h"
+#include "platform/vision/tesseract/detail/ParallelReading.h"
 
 #include "platform/foundation/CancellationError.h"
 #include "platform/vision/VNError.h"
-#include "platform/vision/tesseract/ClearedAfterwards.h"
-#include "platform/vision/tesseract/CombinedProgress.h"
-#include "platform/vision/tesseract/EngineFailure.h"
-#include "platform/vision/tesseract/EngineThread.h"
-#include "platform/vision/tesseract/ReadingDeadline.h"
-#include "platform/vision/tesseract/TextLineReader.h"
+#include "platform/vision/tesseract/detail/ClearedAfterwards.h"
+#include "platform/vision/tesseract/detail/CombinedProgress.h"
+#include "platform/vision/tesseract/detail/EngineFailure.h"
+#include "platform/vision/tesseract/detail/EngineThread.h"
+#include "platform/vision/tesseract/detail/ReadingDeadline.h"
+#include "platform/vision/tesseract/detail/TextLineReader.h"
 
 #include <tesseract/baseapi.h>
 

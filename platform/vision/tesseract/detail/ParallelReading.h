@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/vision/RecognizedTextObservation.h"
-#include "platform/vision/tesseract/EnginePool.h"
-#include "platform/vision/tesseract/PreparedGeometry.h"
-#include "platform/vision/tesseract/RecognitionMonitor.h"
+#include "platform/vision/tesseract/detail/EnginePool.h"
+#include "platform/vision/tesseract/detail/PreparedGeometry.h"
+#include "platform/vision/tesseract/detail/RecognitionMonitor.h"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/publictypes.h>

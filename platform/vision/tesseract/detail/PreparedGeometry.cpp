@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/PreparedGeometry.h"
+#include "platform/vision/tesseract/detail/PreparedGeometry.h"
 
 #include <algorithm>
 #include <cmath>

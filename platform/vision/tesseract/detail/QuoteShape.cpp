@@ -1,7 +1,7 @@
-#include "platform/vision/tesseract/QuoteShape.h"
+#include "platform/vision/tesseract/detail/QuoteShape.h"
 
 #include "platform/vision/images/PixPtr.h"
-#include "platform/vision/tesseract/InkRegion.h"
+#include "platform/vision/tesseract/detail/InkRegion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vision/tesseract/PreparedGeometry.h"
+#include "platform/vision/tesseract/detail/PreparedGeometry.h"
 
 #include <leptonica/allheaders.h>
 

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/RecognitionMonitor.h"
+#include "platform/vision/tesseract/detail/RecognitionMonitor.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vision/tesseract/ReadingDeadline.h"
+#include "platform/vision/tesseract/detail/ReadingDeadline.h"
 
 #include <tesseract/ocrclass.h>
 

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/ScreenTextPreparation.h"
+#include "platform/vision/tesseract/detail/ScreenTextPreparation.h"
 
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"

@@ -2,7 +2,7 @@
 
 #include "platform/vision/NormalizedRect.h"
 #include "platform/vision/images/PixPtr.h"
-#include "platform/vision/tesseract/PreparedGeometry.h"
+#include "platform/vision/tesseract/detail/PreparedGeometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/TessdataFolder.h"
+#include "platform/vision/tesseract/detail/TessdataFolder.h"
 
 namespace platform::vision {
 

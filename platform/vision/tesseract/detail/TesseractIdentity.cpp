@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/TesseractIdentity.h"
+#include "platform/vision/tesseract/detail/TesseractIdentity.h"
 
 #include <tesseract/baseapi.h>
 

@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/TesseractLanguages.h"
+#include "platform/vision/tesseract/detail/TesseractLanguages.h"
 
 #include "platform/vision/Language.h"
 

@@ -1,16 +1,16 @@
-#include "platform/vision/tesseract/TesseractReading.h"
+#include "platform/vision/tesseract/detail/TesseractReading.h"
 
 #include "platform/foundation/CancellationError.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/PixPtr.h"
-#include "platform/vision/tesseract/BlockLayout.h"
-#include "platform/vision/tesseract/ClearedAfterwards.h"
-#include "platform/vision/tesseract/EngineFailure.h"
-#include "platform/vision/tesseract/EnginePool.h"
-#include "platform/vision/tesseract/EngineThread.h"
-#include "platform/vision/tesseract/FreeCores.h"
-#include "platform/vision/tesseract/LayoutEstimate.h"
-#include "platform/vision/tesseract/TextLineReader.h"
+#include "platform/vision/tesseract/detail/BlockLayout.h"
+#include "platform/vision/tesseract/detail/ClearedAfterwards.h"
+#include "platform/vision/tesseract/detail/EngineFailure.h"
+#include "platform/vision/tesseract/detail/EnginePool.h"
+#include "platform/vision/tesseract/detail/EngineThread.h"
+#include "platform/vision/tesseract/detail/FreeCores.h"
+#include "platform/vision/tesseract/detail/LayoutEstimate.h"
+#include "platform/vision/tesseract/detail/TextLineReader.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/pageiterator.h>

@@ -2,11 +2,11 @@
 
 #include "platform/vision/NormalizedRect.h"
 #include "platform/vision/RecognizedTextObservation.h"
-#include "platform/vision/tesseract/EngineSettings.h"
-#include "platform/vision/tesseract/ParallelReading.h"
-#include "platform/vision/tesseract/ReadingDeadline.h"
-#include "platform/vision/tesseract/RecognitionMonitor.h"
-#include "platform/vision/tesseract/ScreenTextPreparation.h"
+#include "platform/vision/tesseract/detail/EngineSettings.h"
+#include "platform/vision/tesseract/detail/ParallelReading.h"
+#include "platform/vision/tesseract/detail/ReadingDeadline.h"
+#include "platform/vision/tesseract/detail/RecognitionMonitor.h"
+#include "platform/vision/tesseract/detail/ScreenTextPreparation.h"
 
 #include <tesseract/publictypes.h>
 

@@ -1,6 +1,6 @@
-#include "platform/vision/tesseract/TextLineReader.h"
+#include "platform/vision/tesseract/detail/TextLineReader.h"
 
-#include "platform/vision/tesseract/LineWords.h"
+#include "platform/vision/tesseract/detail/LineWords.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>

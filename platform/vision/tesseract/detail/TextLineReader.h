@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vision/RecognizedTextObservation.h"
-#include "platform/vision/tesseract/PreparedGeometry.h"
+#include "platform/vision/tesseract/detail/PreparedGeometry.h"
 
 #include <string>
 #include <vector>

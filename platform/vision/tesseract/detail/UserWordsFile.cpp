@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/UserWordsFile.h"
+#include "platform/vision/tesseract/detail/UserWordsFile.h"
 
 #include "platform/foundation/PosixError.h"
 

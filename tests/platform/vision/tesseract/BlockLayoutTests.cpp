@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/BlockLayout.h"
+#include "platform/vision/tesseract/detail/BlockLayout.h"
 
 #include <gtest/gtest.h>
 

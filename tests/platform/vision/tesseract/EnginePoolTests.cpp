@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/EnginePool.h"
+#include "platform/vision/tesseract/detail/EnginePool.h"
 
 #include "platform/vision/VNError.h"
 

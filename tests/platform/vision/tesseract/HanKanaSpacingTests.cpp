@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/HanKanaSpacing.h"
+#include "platform/vision/tesseract/detail/HanKanaSpacing.h"
 
 #include "tests/support/CaseName.h"
 

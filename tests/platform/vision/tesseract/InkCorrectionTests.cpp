@@ -1,8 +1,8 @@
 #include "platform/vision/images/PixPtr.h"
-#include "platform/vision/tesseract/LineWords.h"
-#include "platform/vision/tesseract/ListBullet.h"
-#include "platform/vision/tesseract/QuoteShape.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/LineWords.h"
+#include "platform/vision/tesseract/detail/ListBullet.h"
+#include "platform/vision/tesseract/detail/QuoteShape.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
 
 #include <gmock/gmock.h>

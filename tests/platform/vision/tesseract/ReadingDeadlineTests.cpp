@@ -1,4 +1,4 @@
-#include "platform/vision/tesseract/ReadingDeadline.h"
+#include "platform/vision/tesseract/detail/ReadingDeadline.h"
 
 #include "platform/vision/VNError.h"
 #include "platform/vision/VNImageRequestHandler.h"

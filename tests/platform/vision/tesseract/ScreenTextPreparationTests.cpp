@@ -1,10 +1,10 @@
-#include "platform/vision/tesseract/ScreenTextPreparation.h"
+#include "platform/vision/tesseract/detail/ScreenTextPreparation.h"
 
 #include "platform/foundation/Error.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
-#include "tests/support/screentext/ScreenTextImage.h"
 #include "tests/support/ThrownError.h"
+#include "tests/support/screentext/ScreenTextImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/vision/tesseract/TesseractImageAnalyzer.h"
 
 #include "platform/foundation/CancellationError.h"
-#include "platform/vision/tesseract/EnginePool.h"
-#include "platform/vision/tesseract/TessdataFolder.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/EnginePool.h"
+#include "platform/vision/tesseract/detail/TessdataFolder.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
 #include "tests/support/CaseName.h"
 
