@@ -5,7 +5,7 @@
 
 #include "Corvane/shell/GeneralPreferenceViewController.h"
 #include "Corvane/shell/StatusItem.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/Corvane/shell/FakeKeyDownMonitor.h"
 #include "tests/Corvane/shell/FakeLoginItem.h"
 #include "tests/Corvane/shell/FakeSoftwareUpdater.h"

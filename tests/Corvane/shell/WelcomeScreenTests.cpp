@@ -7,7 +7,7 @@
 #include "Corvane/shell/WelcomeButton.h"
 #include "Corvane/shell/WelcomeScreen.h"
 #include "Corvane/shell/WelcomeWindowController.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "platform/hotkeys/ShortcutText.h"
 #include "tests/support/CaseName.h"
