@@ -17,6 +17,7 @@ void ManualExecutor::postAfter(Duration delay, Work work) {
     const double deadline = clock_.systemUptime() + seconds(std::max(delay, Duration::zero()));
     const std::lock_guard lock(mutex_);
     queue_.emplace(Key{deadline, arrivals_++}, std::move(work));
+    posted_.notify_all();
 }
 
 std::optional<std::pair<ManualExecutor::Key, MainExecutor::Work>> ManualExecutor::takeDue(double until) {
@@ -33,6 +34,24 @@ std::size_t ManualExecutor::runUntilIdle() {
         ++count;
     }
     return count;
+}
+
+bool ManualExecutor::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const bool late = std::chrono::steady_clock::now() > deadline;
+        if (done()) return true;
+        if (late) return false;
+        runUntilIdle();
+        // `done` may also come true on another thread without any work posted: asked
+        // again after a millisecond at the latest.
+        std::unique_lock lock(mutex_);
+        posted_.wait_for(lock, std::chrono::milliseconds(1), [this] { return hasDueWork(); });
+    }
+}
+
+bool ManualExecutor::hasDueWork() const {
+    return !queue_.empty() && queue_.begin()->first.first <= clock_.systemUptime();
 }
 
 std::size_t ManualExecutor::advance(Duration duration) {

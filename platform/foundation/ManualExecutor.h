@@ -3,8 +3,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainExecutor.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +35,13 @@ public:
     // posts. Returns how many pieces ran.
     std::size_t runUntilIdle();
 
+    // Runs what is due, again and again, until `done` holds (asked first, and after each
+    // round): for work that other threads post while the test waits, which wakes the wait
+    // at once. The clock stands still, so timers wait for advance(). False once `limit`
+    // of real time has passed without `done`; the limit only keeps a broken test from
+    // hanging.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
     // Moves the clock forward by `duration`, stopping at each deadline on the way to run
     // what is due there. Returns how many pieces ran.
     std::size_t advance(Duration duration);
@@ -45,10 +55,12 @@ public:
 private:
     using Key = std::pair<double, std::uint64_t>;  // deadline, then arrival
     std::optional<std::pair<Key, Work>> takeDue(double until);
+    bool hasDueWork() const;  // with mutex_ held
 
     ManualClock& clock_;
     std::thread::id mainThread_;
     mutable std::mutex mutex_;
+    std::condition_variable posted_;
     std::map<Key, Work> queue_;
     std::uint64_t arrivals_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "TextRecognitionSupport/RecognitionExecutionGate.h"
 #include "platform/foundation/CancellationError.h"
 #include "platform/foundation/ManualExecutor.h"
+#include "tests/support/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,7 @@ private:
 };
 
 void waitForWaiters(const RecognitionExecutionGate& gate, std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (gate.waiterCount() != count) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waiters: " << gate.waiterCount();
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(test::pollUntil([&] { return gate.waiterCount() == count; }, 10s)) << "waiters: " << gate.waiterCount();
 }
 
 class RecognitionExecutionGateTest : public ::testing::Test {

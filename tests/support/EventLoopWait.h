@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tests/support/PollUntil.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QThread>
 
 #include <chrono>
 
@@ -13,15 +13,14 @@ namespace corvane::test {
 // passes; returns whether it held.
 template <typename Predicate>
 bool processEventsUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return true;
+    return pollUntil(
+        [&done] {
+            if (done()) return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return false;
+        },
+        timeout);
 }
 
 }  // namespace corvane::test

@@ -5,7 +5,7 @@
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/desktop/HUDViewController.h"
 #include "platform/hotkeys/HotkeyCenter.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
 

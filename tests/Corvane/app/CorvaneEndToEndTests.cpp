@@ -56,7 +56,8 @@ QString readPicture(const CorvaneSession& session, const std::filesystem::path& 
 // Waits for a standard HUD of Corvane and returns what it says.
 std::optional<QString> waitForHUD(const CorvaneSession& session) {
     std::vector<QString> huds;
-    if (!waitUntil([&] { return !(huds = session.windowsOfSize(kStandardHUD)).empty(); }, 30s)) return std::nullopt;
+    const auto shown = [&] { return !(huds = session.windowsOfSize(kStandardHUD)).empty(); };
+    if (!pollUntil(shown, 30s, kLookPause)) return std::nullopt;
     const auto area = session.geometry(huds.front());
     if (!area) return std::nullopt;
     return readPicture(session, session.screenshot(*area, "hud"));
@@ -67,11 +68,13 @@ bool clickTrayIconUntil(CorvaneSession& session, int button, const std::function
     const auto icon = session.waitForTrayIcon();
     if (!icon) return false;
     const QPoint centre = icon->center();
-    return waitUntil([&] {
-        session.xdotool().run({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click",
-                               QString::number(button)});
-        return waitUntil(answered, 3s);
-    }, 90s);
+    return pollUntil(
+        [&] {
+            session.xdotool().run({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click",
+                                   QString::number(button)});
+            return pollUntil(answered, 3s, kLookPause);
+        },
+        90s, kLookPause);
 }
 
 // Corvane's menu, once open: a window of its own below the tray.
@@ -107,10 +110,12 @@ void chooseMenuItemFromTheBottom(CorvaneSession& session, int index) {
 QImage settledPicture(const CorvaneSession& session, const QRect& area, const std::string& name) {
     QImage previous;
     QImage now;
-    waitUntil([&] {
-        previous = std::exchange(now, QImage(QString::fromStdString(session.screenshot(area, name).string())));
-        return !now.isNull() && now == previous;
-    }, 20s);
+    pollUntil(
+        [&] {
+            previous = std::exchange(now, QImage(QString::fromStdString(session.screenshot(area, name).string())));
+            return !now.isNull() && now == previous;
+        },
+        20s, kLookPause);
     return now;
 }
 
@@ -168,7 +173,7 @@ TEST(CorvaneEndToEnd, RightClickOnTheTrayIconCapturesAndLeftClickOpensTheMenu) {
     ASSERT_TRUE(menu);
     session.screenshot(menu->united(QRect(menu->x(), 0, menu->width(), 40)), "tray-menu");
     chooseMenuItem(session, 1);
-    ASSERT_TRUE(waitUntil([&] { return session.isSelecting(); }, 30s));
+    ASSERT_TRUE(pollUntil([&] { return session.isSelecting(); }, 30s, kLookPause));
     ASSERT_TRUE(session.drag(kParagraphOneArea));
     text = session.waitForClipboardChange(QStringLiteral("again"));
     ASSERT_TRUE(text);
@@ -189,11 +194,13 @@ TEST(CorvaneEndToEnd, RepeatingTheLastAreaReadsItAgainWithoutADrag) {
     session.setClipboard("between");
     std::optional<QString> second;
     // Pressed again while the first capture may still be finishing.
-    waitUntil([&] {
-        session.xdotool().run({"key", "--clearmodifiers", "ctrl+shift+3"});
-        second = session.waitForClipboardChange(QStringLiteral("between"), 5s);
-        return second != QStringLiteral("between");
-    }, 90s);
+    pollUntil(
+        [&] {
+            session.xdotool().run({"key", "--clearmodifiers", "ctrl+shift+3"});
+            second = session.waitForClipboardChange(QStringLiteral("between"), 5s);
+            return second != QStringLiteral("between");
+        },
+        90s, kLookPause);
     EXPECT_FALSE(session.isSelecting());
     ASSERT_TRUE(second);
     EXPECT_EQ(second->toStdString(), first->toStdString());
@@ -244,7 +251,8 @@ TEST(CorvaneEndToEnd, AFileHandedOverDuringACaptureIsRefusedAndTheLaunchSaysSo) 
     const auto launch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(picture.string())}, session.environment(), 60s);
     EXPECT_EQ(launch.exitCode, 1);
     EXPECT_THAT(launch.standardError, ::testing::HasSubstr("busy"));
-    EXPECT_TRUE(waitUntil([&] { return !session.windowsOfSize(kStandardHUD).empty(); }, 30s)) << "the busy HUD";
+    EXPECT_TRUE(pollUntil([&] { return !session.windowsOfSize(kStandardHUD).empty(); }, 30s, kLookPause))
+        << "the busy HUD";
     session.xdotool().run({"key", "Escape"});
     EXPECT_TRUE(session.waitForSelectionEnd());
 }
@@ -367,7 +375,7 @@ TEST(CorvaneEndToEnd, TheBarcodeItemCopiesTheQRCodesPayload) {
     session.setClipboard("before");
     ASSERT_TRUE(openMenu(session));
     chooseMenuItem(session, 2);
-    ASSERT_TRUE(waitUntil([&] { return session.isSelecting(); }, 30s));
+    ASSERT_TRUE(pollUntil([&] { return session.isSelecting(); }, 30s, kLookPause));
     ASSERT_TRUE(session.drag(kCodeArea));
     const auto payload = session.waitForClipboardChange(QStringLiteral("before"));
     ASSERT_TRUE(payload);
@@ -376,10 +384,12 @@ TEST(CorvaneEndToEnd, TheBarcodeItemCopiesTheQRCodesPayload) {
 
 std::vector<QString> waitForWindows(const CorvaneSession& session, const QString& namePattern) {
     std::vector<QString> windows;
-    waitUntil([&] {
-        windows = session.xdotool().viewableWindows(namePattern);
-        return !windows.empty();
-    }, 60s);
+    pollUntil(
+        [&] {
+            windows = session.xdotool().viewableWindows(namePattern);
+            return !windows.empty();
+        },
+        60s, kLookPause);
     return windows;
 }
 
@@ -408,17 +418,20 @@ TEST(CorvaneEndToEnd, TheFirstLaunchWelcomesAndThenPointsAtTheTrayIcon) {
     // "Got it" spans the foot of the window.
     session.xdotool().run({"mousemove", QString::number(area->center().x()), QString::number(area->bottom() - 42),
                            "click", "1"});
-    ASSERT_TRUE(waitUntil([&] { return session.xdotool().viewableWindows("^Welcome to Corvane$").empty(); }, 30s));
+    ASSERT_TRUE(
+        pollUntil([&] { return session.xdotool().viewableWindows("^Welcome to Corvane$").empty(); }, 30s, kLookPause));
     std::optional<QRect> popover;
-    ASSERT_TRUE(waitUntil([&] { return (popover = popoverBeside(session, *icon)).has_value(); }, 30s));
+    ASSERT_TRUE(pollUntil([&] { return (popover = popoverBeside(session, *icon)).has_value(); }, 30s, kLookPause));
     session.screenshot(popover->united(*icon), "welcome-popover");
     // Opening the menu puts the popover away.
     ASSERT_TRUE(openMenu(session));
-    EXPECT_TRUE(waitUntil([&] {
-        const auto windows = session.viewableWindows();
-        return std::none_of(windows.begin(), windows.end(),
-                            [&](const QString& window) { return session.geometry(window) == popover; });
-    }, 30s));
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            const auto windows = session.viewableWindows();
+            return std::none_of(windows.begin(), windows.end(),
+                                [&](const QString& window) { return session.geometry(window) == popover; });
+        },
+        30s, kLookPause));
 }
 
 class WelcomeWindowKey : public ::testing::TestWithParam<const char*> {};
@@ -432,8 +445,9 @@ TEST_P(WelcomeWindowKey, ClosesTheWindowAndThePopoverFollows) {
     ASSERT_EQ(welcome.size(), 1U);
     session.xdotool().run({"windowfocus", "--sync", welcome.front()});
     session.xdotool().run({"key", "--clearmodifiers", QString::fromLatin1(GetParam())});
-    ASSERT_TRUE(waitUntil([&] { return session.xdotool().viewableWindows("^Welcome to Corvane$").empty(); }, 30s));
-    EXPECT_TRUE(waitUntil([&] { return popoverBeside(session, *icon).has_value(); }, 30s));
+    ASSERT_TRUE(
+        pollUntil([&] { return session.xdotool().viewableWindows("^Welcome to Corvane$").empty(); }, 30s, kLookPause));
+    EXPECT_TRUE(pollUntil([&] { return popoverBeside(session, *icon).has_value(); }, 30s, kLookPause));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WelcomeWindowKey, ::testing::Values("Return", "Escape"),
@@ -467,14 +481,14 @@ TEST(CorvaneEndToEnd, TheStartAtLoginItemAddsTheAutostartEntryAndShowsItTicked) 
     ASSERT_TRUE(menu);
     const QImage off = settledPicture(session, *menu, "menu-start-at-login-off");
     chooseMenuItemFromTheBottom(session, kStartAtLogin);
-    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(entry); }, 30s));
+    ASSERT_TRUE(pollUntil([&] { return std::filesystem::exists(entry); }, 30s, kLookPause));
     EXPECT_NE(readFile(entry).find("Exec="), std::string::npos) << readFile(entry);
 
     menu = openMenu(session);
     ASSERT_TRUE(menu);
     EXPECT_NE(settledPicture(session, *menu, "menu-start-at-login-on"), off);
     chooseMenuItemFromTheBottom(session, kStartAtLogin);
-    ASSERT_TRUE(waitUntil([&] { return !std::filesystem::exists(entry); }, 30s));
+    ASSERT_TRUE(pollUntil([&] { return !std::filesystem::exists(entry); }, 30s, kLookPause));
 
     menu = openMenu(session);
     ASSERT_TRUE(menu);
@@ -489,8 +503,9 @@ TEST(CorvaneEndToEnd, TheChangeShortcutWindowClosesWhenAnotherWindowBecomesActiv
     session.startWindowManager();
     ChildProcess other("xterm", {"-geometry", "40x10+100+100", "-title", "another-window"}, session.environment());
     std::vector<QString> otherWindow;
-    ASSERT_TRUE(waitUntil([&] { return !(otherWindow = session.xdotool().viewableWindows("^another-window$")).empty(); },
-                          30s));
+    ASSERT_TRUE(
+        pollUntil([&] { return !(otherWindow = session.xdotool().viewableWindows("^another-window$")).empty(); }, 30s,
+                  kLookPause));
     const auto otherArea = session.geometry(otherWindow.front());
     ASSERT_TRUE(otherArea);
 
@@ -507,8 +522,9 @@ TEST(CorvaneEndToEnd, TheChangeShortcutWindowClosesWhenAnotherWindowBecomesActiv
     const QPoint elsewhere = otherArea->center();
     ASSERT_FALSE(windowArea->contains(elsewhere));
     session.xdotool().run({"mousemove", QString::number(elsewhere.x()), QString::number(elsewhere.y()), "click", "1"});
-    EXPECT_TRUE(waitUntil([&] { return session.xdotool().viewableWindows(QStringLiteral("^Change Shortcut$")).empty(); },
-                          30s));
+    EXPECT_TRUE(
+        pollUntil([&] { return session.xdotool().viewableWindows(QStringLiteral("^Change Shortcut$")).empty(); }, 30s,
+                  kLookPause));
     EXPECT_TRUE(session.isRunning());
 }
 

@@ -1,8 +1,6 @@
 #include "tests/Corvane/app/CorvaneSession.h"
 
-#include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <sys/stat.h>
 
@@ -33,15 +31,6 @@ std::optional<QRect> parseGeometry(const std::string& shell) {
 }
 
 }  // namespace
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
-    const QDeadlineTimer deadline(bound);
-    while (!deadline.hasExpired()) {
-        if (condition()) return true;
-        QThread::msleep(50);
-    }
-    return condition();
-}
 
 CorvaneSession::CorvaneSession(const std::map<std::string, std::string>& settings, const Preparation& prepare,
                                Tray tray, QString program)
@@ -87,10 +76,10 @@ void CorvaneSession::startTray() {
         "trayer", QStringList{"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
                               "--SetDockType", "true", "--transparent", "false", "--tint", "0x303030"},
         environment_);
-    if (!waitUntil([&] { return !run("xdotool", {"search", "--onlyvisible", "--class", "trayer"}, environment_).empty(); },
-                   30s)) {
-        throw std::runtime_error("the tray host did not show up");
-    }
+    const auto shown = [&] {
+        return !run("xdotool", {"search", "--onlyvisible", "--class", "trayer"}, environment_).empty();
+    };
+    if (!pollUntil(shown, 30s, kLookPause)) throw std::runtime_error("the tray host did not show up");
 }
 
 void CorvaneSession::startWindowManager() {
@@ -127,16 +116,19 @@ void CorvaneSession::setClipboard(const QString& text) {
     writeFile(file, text.toStdString());
     // xclip stays in the background to serve the clipboard until another program takes it.
     run("xclip", {"-selection", "clipboard", "-i", path(file)}, environment_);
-    if (!waitUntil([&] { return clipboard() == text; }, 10s)) throw std::runtime_error("the clipboard was not set");
+    const bool set = pollUntil([&] { return clipboard() == text; }, 10s, kLookPause);
+    if (!set) throw std::runtime_error("the clipboard was not set");
 }
 
 std::optional<QString> CorvaneSession::waitForClipboardChange(const std::optional<QString>& previous,
                                                               std::chrono::milliseconds bound) const {
     std::optional<QString> now;
-    waitUntil([&] {
-        now = clipboard();
-        return now && now != previous;
-    }, bound);
+    pollUntil(
+        [&] {
+            now = clipboard();
+            return now && now != previous;
+        },
+        bound, kLookPause);
     return now;
 }
 
@@ -144,16 +136,16 @@ bool CorvaneSession::isSelecting() const { return !xdotool_.viewableWindows(kOve
 
 bool CorvaneSession::startSelection(const QString& keys) {
     // Pressed again now and then: until start-up has finished, nothing listens for the keys.
-    const QDeadlineTimer deadline(90s);
-    while (!deadline.hasExpired()) {
-        xdotool_.run({"key", "--clearmodifiers", keys});
-        if (waitUntil([&] { return isSelecting(); }, 3s)) return true;
-    }
-    return false;
+    return pollUntil(
+        [&] {
+            xdotool_.run({"key", "--clearmodifiers", keys});
+            return pollUntil([&] { return isSelecting(); }, 3s, kLookPause);
+        },
+        90s);
 }
 
 bool CorvaneSession::waitForSelectionEnd() const {
-    return waitUntil([&] { return !isSelecting(); }, 30s);
+    return pollUntil([&] { return !isSelecting(); }, 30s, kLookPause);
 }
 
 bool CorvaneSession::drag(const QRect& area) const {
@@ -182,15 +174,17 @@ std::vector<QString> CorvaneSession::windowsOfSize(const QSize& size) const {
 
 std::optional<QRect> CorvaneSession::waitForTrayIcon() const {
     std::optional<QRect> icon;
-    waitUntil([&] {
-        const auto panel = run("xdotool", {"search", "--onlyvisible", "--class", "trayer"}, environment_);
-        const auto panelArea = geometry(QString::fromStdString(panel).section('\n', 0, 0).trimmed());
-        for (const auto& window : viewableWindows()) {
-            const auto area = geometry(window);
-            if (area && panelArea && panelArea->contains(area->center())) icon = area;
-        }
-        return icon.has_value();
-    }, 60s);
+    pollUntil(
+        [&] {
+            const auto panel = run("xdotool", {"search", "--onlyvisible", "--class", "trayer"}, environment_);
+            const auto panelArea = geometry(QString::fromStdString(panel).section('\n', 0, 0).trimmed());
+            for (const auto& window : viewableWindows()) {
+                const auto area = geometry(window);
+                if (area && panelArea && panelArea->contains(area->center())) icon = area;
+            }
+            return icon.has_value();
+        },
+        60s, kLookPause);
     return icon;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/PollUntil.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/x11/ChildProcess.h"
 #include "tests/support/x11/Xdotool.h"
@@ -20,8 +21,9 @@ namespace corvane::test {
 
 using namespace std::chrono_literals;
 
-// Waits until `condition` holds, asking every 50 ms; false after `bound`.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound);
+// The pause between two looks at the X server, the clipboard or the files while waiting with
+// pollUntil(): most looks start a program.
+inline constexpr std::chrono::milliseconds kLookPause{50};
 
 // The real Corvane on the test's X server, as a person meets it: a tray host (trayer) at the
 // top right, the program started with settings, data, cache and runtime folders of its own,

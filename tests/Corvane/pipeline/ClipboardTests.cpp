@@ -1,6 +1,6 @@
 #include "Corvane/pipeline/Clipboard.h"
 #include "Corvane/pipeline/SettingsKeys.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include "tests/support/CaseName.h"
 

@@ -17,7 +17,7 @@
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 #include "tests/Corvane/helpers/PdfWriter.h"
 #include "tests/Corvane/pipeline/CodePictures.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/Corvane/pipeline/WorkerFaults.h"
 #include "tests/support/JpegFixtures.h"
@@ -28,7 +28,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <thread>
 
 namespace corvane::pipeline {
 namespace {
@@ -88,12 +87,7 @@ protected:
     }
 
     bool waitUntilIdle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (activity().isBusy()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            executor_->runUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (!executor_->runUntil([] { return !activity().isBusy(); }, std::chrono::seconds(120))) return false;
         executor_->runUntilIdle();
         return true;
     }

@@ -5,7 +5,7 @@
 #include "Corvane/pipeline/FailureAlertState.h"
 #include "Corvane/pipeline/WarmUpState.h"
 #include "platform/desktop/HUDViewController.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Corvane/pipeline/DeliverRecognizedText.h"
 #include "Corvane/pipeline/NoTextDetected.h"
 #include "Corvane/pipeline/SettingsKeys.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Corvane/pipeline/Permission.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 

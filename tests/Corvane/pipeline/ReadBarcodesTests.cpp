@@ -6,7 +6,7 @@
 #include "platform/vision/fake/FakeBarcodeDetector.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 #include "tests/Corvane/pipeline/CodePictures.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/Corvane/pipeline/WorkerFaults.h"
 #include "tests/support/CaseName.h"
 

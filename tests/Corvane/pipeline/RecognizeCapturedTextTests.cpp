@@ -11,7 +11,7 @@
 #include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "tests/Corvane/helpers/PngFixtures.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/Corvane/pipeline/ModelCacheFolders.h"
 #include "tests/Corvane/pipeline/WorkerFaults.h"
 #include "tests/support/CaseName.h"
@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace corvane::pipeline {
 namespace {
@@ -286,12 +285,8 @@ TEST_F(CaptureReading, AFailureRightAfterARestoreDeletesCacheAndCopyAndWarmsUpAf
     ASSERT_TRUE(TextRecognition::state().warmUpTask) << "a fresh warm-up";
 
     // The warm-up reads on a worker that waits for the main thread now and then.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!TextRecognition::state().warmUpTask->isFinished() && std::chrono::steady_clock::now() < deadline) {
-        executor_->runUntilIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(TextRecognition::state().warmUpTask->isFinished());
+    ASSERT_TRUE(executor_->runUntil([] { return TextRecognition::state().warmUpTask->isFinished(); },
+                                    std::chrono::seconds(20)));
     ASSERT_TRUE(TextRecognition::state().warmUpDiagnostics);
     EXPECT_NE(TextRecognition::state().warmUpDiagnostics->configuration.find("Source: cache copy reset;"),
               std::string::npos);

@@ -4,7 +4,7 @@
 #include "Corvane/pipeline/ShortcutNames.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "tests/Corvane/helpers/PngFixtures.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace corvane::pipeline {
 namespace {
@@ -49,13 +48,8 @@ protected:
 
     // Waits for the launch a capture makes, reading the previous area on a worker first.
     bool launched(std::size_t count = 1) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (desktop_.processes->launches.size() < count) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            executor_->runUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return executor_->runUntil([this, count] { return desktop_.processes->launches.size() >= count; },
+                                   std::chrono::seconds(10));
     }
 
     Strings arguments(std::size_t index = 0) const { return desktop_.processes->launches.at(index).arguments; }

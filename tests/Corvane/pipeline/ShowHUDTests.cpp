@@ -1,7 +1,7 @@
 #include "Corvane/pipeline/ShowHUD.h"
 #include "platform/desktop/HUDWindowController.h"
 #include "platform/foundation/ManualExecutor.h"
-#include "tests/platform/desktop/HUDFixtures.h"
+#include "tests/support/HUDFixtures.h"
 
 #include <QGuiApplication>
 #include <QScreen>

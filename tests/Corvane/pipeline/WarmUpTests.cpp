@@ -8,13 +8,13 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/tesseract/TesseractBackEnd.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/Corvane/pipeline/ModelCacheFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
+#include <future>
 
 namespace corvane::pipeline::TextRecognition {
 namespace {
@@ -50,16 +50,13 @@ protected:
     // Runs the main loop until `done` holds; the warm-up's workers post to it meanwhile.
     template <typename Predicate>
     bool pumpUntil(Predicate done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         executor_->runUntilIdle();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            executor_->runUntilIdle();
-            noteFinishedWarmUp();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        noteFinishedWarmUp();
-        return true;
+        return executor_->runUntil(
+            [&] {
+                noteFinishedWarmUp();
+                return done();
+            },
+            std::chrono::seconds(20));
     }
 
     // Waits for the warm-up started last to end.
@@ -159,19 +156,22 @@ TEST_F(WarmUp, ARetryThatComesDueWhileAWarmUpRunsIsDropped) {
     recognizer_->enqueueError(platform::vision::makeVNError(platform::vision::VNErrorInternalError));
     recognizer_->enqueueLines({"text"});
     ASSERT_TRUE(warmUp());
-    // Another reading holds the gate when the retry comes due.
-    auto gateHolder = platform::WorkerPool::shared(platform::PriorityClass::userInitiated).submit([](std::stop_token) {
-        auto& gate = RecognitionExecutionGate::shared();
-        const auto token = gate.acquire({});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        gate.release(token);
-    });
+    // Another reading holds the gate when the retry comes due, until the test lets it go.
+    std::promise<void> letGo;
+    auto gateHolder = platform::WorkerPool::shared(platform::PriorityClass::userInitiated)
+                          .submit([released = letGo.get_future().share()](std::stop_token) {
+                              auto& gate = RecognitionExecutionGate::shared();
+                              const auto token = gate.acquire({});
+                              released.wait();
+                              gate.release(token);
+                          });
     pumpUntil([] { return RecognitionExecutionGate::shared().owner().has_value(); });
     state().warmUpTask.reset();
     startWarmUp("cache re-warm");
     EXPECT_EQ(warmUpStatus(), "waiting for execution gate");
     clock_.advance(60);
     executor_->runUntilIdle();
+    letGo.set_value();
     gateHolder.wait();
     settle();
     EXPECT_EQ(sources(), (std::vector<std::string>{"startup warm-up", "cache re-warm"}));

@@ -1,4 +1,4 @@
-#include "tests/Corvane/screencapture/CaptureChecks.h"
+#include "tests/support/CaptureChecks.h"
 #include "tests/Corvane/screencapture/CaptureFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "tests/Corvane/screencapture/CaptureChecks.h"
+#include "tests/support/CaptureChecks.h"
 #include "tests/Corvane/screencapture/CaptureFixture.h"
-#include "tests/Corvane/screencapture/TestPattern.h"
+#include "tests/support/TestPattern.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

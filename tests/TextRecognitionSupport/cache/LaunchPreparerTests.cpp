@@ -14,7 +14,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <thread>
 #include <unistd.h>
 
 namespace corvane::ApplicationRestart {
@@ -53,23 +52,24 @@ protected:
         });
     }
 
-    // Runs the main executor, its pauses and the detached reset until the result is there.
+    // Runs the main executor, its pauses and the detached reset until the result is there:
+    // when nothing is due, the clock moves to the end of the pause under way, if any (else
+    // the reset runs elsewhere).
     LaunchPreparation finish() {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!result && std::chrono::steady_clock::now() < limit) {
-            executor->runUntilIdle();
-            if (result) break;
-            if (const auto deadline = executor->nextDeadline()) {
-                // Rounded up: a step that falls short of the deadline by a rounding error
-                // would never reach it.
-                executor->advance(std::chrono::ceil<platform::MainExecutor::Duration>(
-                                      std::chrono::duration<double>(*deadline - clock.systemUptime())) +
-                                  platform::MainExecutor::Duration(1));
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the reset runs elsewhere
-            }
-        }
-        if (!result) ADD_FAILURE() << "the preparation did not end";
+        const bool ended = executor->runUntil(
+            [this] {
+                if (result) return true;
+                if (const auto deadline = executor->nextDeadline()) {
+                    // Rounded up: a step that falls short of the deadline by a rounding error
+                    // would never reach it.
+                    executor->advance(std::chrono::ceil<platform::MainExecutor::Duration>(
+                                          std::chrono::duration<double>(*deadline - clock.systemUptime())) +
+                                      platform::MainExecutor::Duration(1));
+                }
+                return result.has_value();
+            },
+            std::chrono::seconds(30));
+        if (!ended) ADD_FAILURE() << "the preparation did not end";
         return result.value_or(LaunchPreparation::ready());
     }
 

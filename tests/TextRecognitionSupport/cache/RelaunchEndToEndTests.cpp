@@ -1,8 +1,9 @@
 #include "TextRecognitionSupport/cache/RecognitionCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PosixProcessLauncher.h"
-#include "tests/platform/foundation/TestChild.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestChild.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace corvane {
@@ -43,18 +43,17 @@ public:
 // The exit status of `pid`, a grandchild whose parent has ended and which has ended or
 // soon will: it came to this process, or its parent reaped it before it ended (nothing then).
 std::optional<int> reapOrphan(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + test::kChildPatience;
-    for (;;) {
-        int status = 0;
-        const pid_t result = ::waitpid(pid, &status, WNOHANG);
-        if (result == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (result < 0 && errno != EINTR) return std::nullopt;
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "the relaunched instance did not end";
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    std::optional<int> exitStatus;
+    const bool ended = test::pollUntil(
+        [&] {
+            int status = 0;
+            const pid_t result = ::waitpid(pid, &status, WNOHANG);
+            if (result == pid) exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return result == pid || (result < 0 && errno != EINTR);
+        },
+        test::kChildPatience);
+    if (!ended) ADD_FAILURE() << "the relaunched instance did not end";
+    return exitStatus;
 }
 
 // The report of the stand-in application: the events of each instance, by process id, in
@@ -86,15 +85,17 @@ protected:
     // The events once a relaunched instance has reached "about to quit", or whatever came
     // within the patience.
     Events waitForRelaunchedInstance() const {
-        const auto deadline = std::chrono::steady_clock::now() + test::kChildPatience;
-        for (;;) {
-            const Events events = eventsIn(test::readFile(reportFile));
-            for (const auto& [pid, list] : events) {
-                if (list.front().starts_with("started relaunched=1") && list.back() == "about to quit") return events;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return events;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        Events events;
+        test::pollUntil(
+            [&] {
+                events = eventsIn(test::readFile(reportFile));
+                return std::any_of(events.begin(), events.end(), [](const auto& instance) {
+                    const auto& list = instance.second;
+                    return list.front().starts_with("started relaunched=1") && list.back() == "about to quit";
+                });
+            },
+            test::kChildPatience);
+        return events;
     }
 
     // Starts the stand-in at `program` with `mode`; the future gets its exit status.
@@ -106,14 +107,14 @@ protected:
 
     // Whether some instance reported `event` within the patience.
     bool waitForEvent(const std::string& event) const {
-        const auto deadline = std::chrono::steady_clock::now() + test::kChildPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const auto& [pid, list] : eventsIn(test::readFile(reportFile))) {
-                if (std::find(list.begin(), list.end(), event) != list.end()) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return test::pollUntil(
+            [&] {
+                for (const auto& [pid, list] : eventsIn(test::readFile(reportFile))) {
+                    if (std::find(list.begin(), list.end(), event) != list.end()) return true;
+                }
+                return false;
+            },
+            test::kChildPatience);
     }
 
     // The first instance, started with one argument, relaunched and quit cleanly; the new

@@ -5,8 +5,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Pidfd.h"
 #include "tests/TextRecognitionSupport/cache/PendingResetFixture.h"
-#include "tests/platform/foundation/TestChild.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TestChild.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/desktop/HUDWindow.h"
 #include "platform/desktop/HUDWindowController.h"
 #include "platform/desktop/ProgressSpinner.h"
-#include "tests/platform/desktop/HUDFixtures.h"
+#include "tests/support/HUDFixtures.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -94,7 +94,7 @@ TEST_F(HUDTest, ShowingItLeavesTheActiveWindowActive) {
     controller.show(2000ms);
     QPointer<HUDWindow> window = controller.window();
     ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }));
-    processEventsUntil([] { return false; }, 100ms);
+    processEventsUntil([] { return false; }, 100ms);  // time for a wrong activation to show
 
     EXPECT_EQ(QApplication::activeWindow(), &editor);
     EXPECT_FALSE(window->isActiveWindow());
@@ -151,7 +151,7 @@ TEST_F(HUDTest, EveryHUDLivesOnItsOwnAndAControllerKeepsNoShownWindowAlive) {
         second = two.window();
         neverShown = three.window();
     }
-    processEventsUntil([] { return false; }, 50ms);
+    processEventsUntil([] { return false; }, 50ms);  // time for a wrong close of a shown HUD to show
     EXPECT_TRUE(first && first->isVisible());
     EXPECT_TRUE(second && second->isVisible());
     EXPECT_TRUE(neverShown.isNull());

@@ -56,7 +56,7 @@ TEST(QtMainExecutor, TimersFireOnTheMainThreadUntilCancelled) {
     ASSERT_TRUE(processEventsUntil([&] { return fired >= 3; }));
     timer.cancel();
     const int atCancel = fired;
-    processEventsUntil([] { return false; }, 60ms);
+    processEventsUntil([] { return false; }, 60ms);  // time for a firing after the cancel to show
     EXPECT_EQ(fired, atCancel);
 }
 

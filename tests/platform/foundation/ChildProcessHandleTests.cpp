@@ -1,8 +1,8 @@
 #include "platform/foundation/ChildProcessHandle.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/InstanceSpawn.h"
-#include "tests/platform/foundation/TestChild.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestChild.h"
 #include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "platform/foundation/FileLock.h"
 #include "tests/platform/foundation/HoldingChild.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ThrownError.h"
 
@@ -129,8 +130,7 @@ TEST(FileLock, SeesALockTakenByTheFlockTool) {
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    for (int waited = 0; waited < 3000 && !fs::exists(ready); ++waited) ::usleep(10'000);
-    const bool started = fs::exists(ready);
+    const bool started = corvane::test::pollUntil([&] { return fs::exists(ready); }, std::chrono::seconds(30));
     const bool busy = started && !FileLock::tryAcquire(file, 0600).has_value();
     ::kill(-tool, SIGKILL);
     ::kill(tool, SIGKILL);

@@ -1,9 +1,9 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/InstanceSpawn.h"
 #include "platform/foundation/RelaunchMarker.h"
-#include "tests/platform/foundation/TestChild.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestChild.h"
 #include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -109,6 +110,37 @@ TEST_F(ManualExecutorTest, WorkFromAnotherThreadRunsOnTheMainThread) {
     worker.join();
     EXPECT_EQ(executor.runUntilIdle(), 1U);
     EXPECT_TRUE(onMain);
+}
+
+// A worker that hands its steps to the main thread one by one, each only once the one before
+// has run there: the wait runs them as they come, on the main thread, and ends with the last.
+TEST_F(ManualExecutorTest, RunUntilRunsWhatOtherThreadsPostUntilTheConditionHolds) {
+    std::atomic<int> ranOnMain = 0;
+    std::thread worker([&] {
+        for (int step = 1; step <= 3; ++step) {
+            executor.post([&] {
+                if (executor.isCurrentThread()) ++ranOnMain;
+            });
+            while (ranOnMain < step) std::this_thread::yield();
+        }
+    });
+    EXPECT_TRUE(executor.runUntil([&] { return ranOnMain == 3; }, 60s));
+    worker.join();
+    EXPECT_EQ(ranOnMain, 3);
+}
+
+// The clock stands still: a timer is left to advance(), and a condition that never comes
+// ends the wait with false once the limit has passed.
+TEST_F(ManualExecutorTest, RunUntilLeavesTimersAloneAndGivesUpAtTheLimit) {
+    executor.postAfter(1s, record("timer"));
+    executor.post(record("now"));
+    EXPECT_FALSE(executor.runUntil([] { return false; }, 20ms));
+    EXPECT_EQ(ran, std::vector<std::string>{"now@1000.000000"});
+
+    // A condition that holds already runs nothing.
+    executor.post(record("later"));
+    EXPECT_TRUE(executor.runUntil([] { return true; }, 0ms));
+    EXPECT_EQ(executor.pendingCount(), 2U);
 }
 
 TEST_F(ManualExecutorTest, InstalledExecutorDrivesTheExecutorClock) {

@@ -1,4 +1,5 @@
 #include "platform/foundation/PosixProcessLauncher.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ThrownError.h"
 
@@ -25,6 +26,7 @@ namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
+using corvane::test::pollUntil;
 using corvane::test::readFile;
 using corvane::test::ScopedEnvironment;
 using corvane::test::TemporaryFolder;
@@ -211,18 +213,12 @@ TEST(PosixProcessLauncher, ChildIsReapedWithoutAHandler) {
     PosixProcessLauncher launcher;
     launcher.launch(shell, script("echo $$ > \"$0.part\" && mv \"$0.part\" \"$0\"", {output.string()}), {});
 
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!std::filesystem::exists(output) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
-    }
+    pollUntil([&] { return std::filesystem::exists(output); }, patience);
     const std::string pid = readFile(output);
     ASSERT_FALSE(pid.empty());
     // An exited child that nobody waited for stays in /proc as a zombie.
     const std::filesystem::path entry = "/proc/" + pid.substr(0, pid.find('\n'));
-    while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_FALSE(std::filesystem::exists(entry)) << "the child was left a zombie";
+    EXPECT_TRUE(pollUntil([&] { return !std::filesystem::exists(entry); }, patience)) << "the child was left a zombie";
 }
 
 TEST(PosixProcessLauncher, ConcurrentLaunchesEachGetTheirOwnStatus) {

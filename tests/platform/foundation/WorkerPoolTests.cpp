@@ -2,13 +2,19 @@
 #include "platform/foundation/ManualExecutor.h"
 #include "platform/foundation/Sleep.h"
 #include "platform/foundation/WorkerPool.h"
+#include "tests/support/PollUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <latch>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -16,6 +22,19 @@ namespace {
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
+using corvane::test::pollUntil;
+
+constexpr auto kPatience = 60s;  // far beyond any wait here: it only keeps a broken test from hanging
+
+// Whether the thread `thread` of this process is asleep in the kernel, as a thread waiting on
+// a condition is ("S" in its /proc stat line, after the name in parentheses).
+bool isAsleep(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && line.compare(nameEnd, 3, ") S") == 0;
+}
 
 TEST(WorkerPoolTest, ItsThreadsKnowTheirPriorityClass) {
     for (const auto priorityClass : {PriorityClass::userInitiated, PriorityClass::utility}) {
@@ -53,13 +72,13 @@ TEST(WorkerPoolTest, WaitHandsBackWhatTheWorkThrew) {
 
 TEST(WorkerPoolTest, ASleepWakesAtOnceWhenItsTaskIsCancelled) {
     WorkerPool pool(PriorityClass::utility);
-    std::atomic<bool> sleeping = false;
+    std::atomic<pid_t> sleeper = 0;
     const TaskHandle task = pool.submit([&](std::stop_token token) {
-        sleeping = true;
+        sleeper = ::gettid();
         sleepFor(900s, token);
     });
-    while (!sleeping) std::this_thread::yield();
-    std::this_thread::sleep_for(20ms);  // let it reach the wait itself
+    // The cancellation is to cut the wait itself short: nothing else puts the worker to sleep.
+    ASSERT_TRUE(pollUntil([&] { return sleeper != 0 && isAsleep(sleeper); }, kPatience));
 
     const auto start = SteadyClock::now();
     task.cancel();
@@ -86,7 +105,7 @@ TEST(WorkerPoolTest, ASleepFollowsTheManualClockOfTheInstalledExecutor) {
 
     ASSERT_TRUE(clock.waitForSleepers(1));
     clock.advance(899.5);
-    std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(20ms);  // time for a sleep that wrongly ended early to show
     EXPECT_FALSE(task.isFinished());
     clock.advance(0.5);
     task.wait();
@@ -102,7 +121,7 @@ TEST(WorkerPoolTest, DestroyingThePoolCancelsItsWork) {
             sleeping = true;
             sleepFor(900s, token);
         });
-        while (!sleeping) std::this_thread::yield();
+        ASSERT_TRUE(pollUntil([&] { return sleeping.load(); }, kPatience));
     }
     EXPECT_TRUE(running.isFinished());
     EXPECT_THROW(running.wait(), CancellationError);

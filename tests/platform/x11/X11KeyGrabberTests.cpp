@@ -1,9 +1,9 @@
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "platform/x11/X11KeyGrabber.h"
-#include "tests/platform/x11/OtherXClient.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/InMemoryShortcutStore.h"
 #include "tests/support/x11/ChildProcess.h"
+#include "tests/support/x11/OtherXClient.h"
 #include "tests/support/x11/Xdotool.h"
 
 #include <QProcessEnvironment>

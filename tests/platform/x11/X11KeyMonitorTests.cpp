@@ -2,9 +2,9 @@
 #include "platform/x11/X11KeyGrabber.h"
 #include "platform/x11/X11KeyMonitor.h"
 #include "platform/x11/XcbConnection.h"
-#include "tests/platform/x11/OtherXClient.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/x11/ChildProcess.h"
+#include "tests/support/x11/OtherXClient.h"
 #include "tests/support/x11/Xdotool.h"
 
 #include <QProcessEnvironment>

@@ -1,9 +1,7 @@
 #include "tests/support/x11/Xdotool.h"
 
+#include "tests/support/PollUntil.h"
 #include "tests/support/x11/ChildProcess.h"
-
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <algorithm>
 
@@ -38,12 +36,8 @@ bool Xdotool::showsFocusedWindows(const QString& namePattern, std::size_t count)
 
 bool Xdotool::waitForFocusedWindows(const QString& namePattern, std::size_t count,
                                     std::chrono::milliseconds bound) const {
-    const QDeadlineTimer deadline(bound);
-    while (!deadline.hasExpired()) {
-        if (showsFocusedWindows(namePattern, count)) return true;
-        QThread::msleep(20);
-    }
-    return false;
+    // Each look starts xdotool twice.
+    return pollUntil([&] { return showsFocusedWindows(namePattern, count); }, bound, std::chrono::milliseconds(20));
 }
 
 }  // namespace corvane::test

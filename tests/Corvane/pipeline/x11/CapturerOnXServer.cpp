@@ -3,8 +3,8 @@
 #include "Corvane/helpers/ApplicationFolderManager.h"
 #include "Corvane/pipeline/ShortcutNames.h"
 #include "platform/desktop/QtMainExecutor.h"
-#include "tests/Corvane/screencapture/CaptureChecks.h"
-#include "tests/platform/desktop/HUDFixtures.h"
+#include "tests/support/CaptureChecks.h"
+#include "tests/support/HUDFixtures.h"
 #include "tests/support/EventLoopWait.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "tests/Corvane/pipeline/x11/CapturerOnXServer.h"
-#include "tests/Corvane/screencapture/CaptureChecks.h"
+#include "tests/support/CaptureChecks.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>

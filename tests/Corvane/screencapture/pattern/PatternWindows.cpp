@@ -2,7 +2,7 @@
 // screens Qt sees ("screen NAME x,y wxh"). Prints "ready" once a grab of the root window shows
 // every pattern pixel, and again after each line on its input (windows that were covered
 // take a moment to be drawn again). Stays until it is terminated.
-#include "tests/Corvane/screencapture/TestPattern.h"
+#include "tests/support/TestPattern.h"
 
 #include <QGuiApplication>
 #include <QImage>

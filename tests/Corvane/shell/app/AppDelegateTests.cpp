@@ -32,7 +32,6 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace corvane::shell {
@@ -363,12 +362,7 @@ TEST_F(ShellDelegate, ClicksCapturesAndHandedFilesBeforeThePreparationEndsDoNoth
     EXPECT_FALSE(delegate_->statusItem().isEnabled());
 
     // On a clean account the preparation finds nothing pending.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!delegate_->isReadyForRecognition() && std::chrono::steady_clock::now() < deadline) {
-        executor_->runUntilIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(delegate_->isReadyForRecognition());
+    ASSERT_TRUE(executor_->runUntil([this] { return delegate_->isReadyForRecognition(); }, std::chrono::seconds(20)));
     EXPECT_TRUE(startupCompleted());
     click(QSystemTrayIcon::Context);
     ASSERT_EQ(launches(), 1U) << "a right click captures once start-up is done";

@@ -4,6 +4,7 @@
 #include "platform/foundation/LocalSocket.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/x11/ChildProcess.h"
@@ -226,12 +227,14 @@ TEST_F(Channel, EndlessRequestsAreCutAtAPathsLengthAndCostNoMemory) {
     const std::string megabyte(1024 * 1024, 'a');
     std::vector<platform::UniqueDescriptor> senders;
     for (int count = 0; count < 40; ++count) {
-        int error = EAGAIN;
         platform::UniqueDescriptor connection;
-        for (int attempt = 0; attempt < 600 && !connection.isOpen() && error == EAGAIN; ++attempt) {
-            connection = platform::connectLocal(folder_ / "channel.socket", error);
-            if (!connection.isOpen()) std::this_thread::sleep_for(50ms);
-        }
+        test::pollUntil(
+            [&] {
+                int error = 0;
+                connection = platform::connectLocal(folder_ / "channel.socket", error);
+                return connection.isOpen() || error != EAGAIN;
+            },
+            30s, 50ms);
         ASSERT_TRUE(connection.isOpen());
         EXPECT_FALSE(platform::sendAll(connection.get(), megabyte, std::chrono::steady_clock::now() + 30s))
             << "the instance stopped reading and closed";
@@ -249,9 +252,7 @@ TEST_F(Channel, ALaunchSendsNothingToAListenerOfAnotherUser) {
     const fs::path folder = folder_.path();
     std::optional<HandOver> handed;
     std::thread launcher([&] {
-        for (int attempt = 0; attempt < 600 && !fs::exists(folder / "channel.socket"); ++attempt) {
-            std::this_thread::sleep_for(50ms);
-        }
+        test::pollUntil([&folder] { return fs::exists(folder / "channel.socket"); }, 30s, 50ms);
         SingleInstanceChannel channel(folder);
         handed = channel.claimOrHandOver(picture_, 5s);
     });

@@ -5,7 +5,7 @@
 
 #include "Corvane/shell/preferences/GeneralPreferenceViewController.h"
 #include "Corvane/shell/tray/StatusItem.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/FakeKeyDownMonitor.h"
 #include "tests/support/FakeLoginItem.h"
 #include "tests/support/FakeSoftwareUpdater.h"

@@ -1,6 +1,6 @@
 #include "Corvane/shell/preferences/HypelinkedTextField.h"
 #include "Corvane/shell/preferences/SupportContact.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "Corvane/shell/shortcuts/ClearAdditiveClipboardOnPaste.h"
 #include "platform/hotkeys/Shortcut.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "Corvane/shell/welcome/WelcomeWindowController.h"
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "platform/hotkeys/ShortcutText.h"
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Pidfd.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace corvane::test {
 
 // Far above what any child of these tests needs: it only keeps a broken test from hanging.
 inline constexpr std::chrono::seconds kChildPatience{60};
 
-// The program of children/ChildProgram.cpp.
+// The program of tests/platform/foundation/children/ChildProgram.cpp.
 inline const std::filesystem::path testChildProgram = CORVANE_TEST_CHILD_PROGRAM;
 
 // What the test child wrote about itself (key=value lines).
@@ -54,11 +54,7 @@ private:
 // after `limit`.
 inline std::optional<std::string> waitForFile(const std::filesystem::path& path,
                                               std::chrono::milliseconds limit = kChildPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (!pollUntil([&path] { return std::filesystem::exists(path); }, limit)) return std::nullopt;
     return readFile(path);
 }
 
@@ -121,12 +117,7 @@ public:
                errno == ECHILD;
     }
     bool waitUntilReaped() const {
-        const auto deadline = std::chrono::steady_clock::now() + kChildPatience;
-        while (!isReaped()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return pollUntil([this] { return isReaped(); }, kChildPatience);
     }
 
     // The exit status (code, or 128 plus the signal) of a child of the test, taking its end.

@@ -1,7 +1,6 @@
-#include "tests/Corvane/pipeline/DesktopFixture.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <chrono>
-#include <thread>
 
 namespace corvane::test {
 
@@ -13,13 +12,7 @@ QStringList DesktopTest::hudLabels() {
 bool DesktopTest::runCaptureHandler(CaptureHandler handler, const std::filesystem::path& file) {
     bool done = false;
     handler(file, [&done] { done = true; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        executor_->runUntilIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return executor_->runUntil([&done] { return done; }, std::chrono::seconds(60));
 }
 
 std::shared_ptr<pipeline::VoiceOverAnnouncer> DesktopTest::silentAnnouncer() {

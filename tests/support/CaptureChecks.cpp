@@ -1,9 +1,9 @@
-#include "tests/Corvane/screencapture/CaptureChecks.h"
+#include "tests/support/CaptureChecks.h"
 
 #include "platform/images/FindPngTextChunk.h"
 #include "platform/images/ScreenCaptureRectText.h"
-#include "tests/Corvane/screencapture/TestPattern.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPattern.h"
 
 #include <QString>
 

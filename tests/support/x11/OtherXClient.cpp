@@ -1,4 +1,4 @@
-#include "tests/platform/x11/OtherXClient.h"
+#include "tests/support/x11/OtherXClient.h"
 
 #include <xcb/xcb_keysyms.h>
 

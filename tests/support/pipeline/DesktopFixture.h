@@ -5,8 +5,8 @@
 #include "platform/desktop/ScreenReaderStatus.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ManualExecutor.h"
-#include "tests/platform/desktop/HUDFixtures.h"
 #include "tests/support/FakeDesktop.h"
+#include "tests/support/HUDFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QLabel>
