@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Corvane/pipeline/ImportHandedFile.h"
-#include "Corvane/pipeline/ScreenCapturer.h"
+#include "Corvane/pipeline/import/ImportHandedFile.h"
+#include "Corvane/pipeline/capture/ScreenCapturer.h"
 #include "Corvane/shell/MainMenu.h"
 #include "Corvane/shell/ShellWindows.h"
 #include "Corvane/shell/SingleInstanceChannel.h"

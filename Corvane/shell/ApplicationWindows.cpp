@@ -1,6 +1,6 @@
 #include "Corvane/shell/ApplicationWindows.h"
 
-#include "Corvane/pipeline/PreferredRecognitionLanguages.h"
+#include "Corvane/pipeline/requests/PreferredRecognitionLanguages.h"
 #include "Corvane/shell/ChangeShortcutViewController.h"
 #include "Corvane/shell/CustomWordsViewController.h"
 #include "Corvane/shell/GeneralPreferenceViewController.h"

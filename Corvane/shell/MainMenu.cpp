@@ -1,6 +1,6 @@
 #include "Corvane/shell/MainMenu.h"
 
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 
 namespace corvane::shell {
 namespace {

@@ -1,7 +1,7 @@
 #include "Corvane/shell/WelcomeScreen.h"
 
-#include "Corvane/pipeline/SettingsKeys.h"
-#include "Corvane/pipeline/ShortcutNames.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "Corvane/shell/MenubarNotificationController.h"
 #include "Corvane/shell/MenubarPopover.h"
 #include "Corvane/shell/StatusItem.h"

@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/CacheClearFailure.h"
+#include "Corvane/pipeline/recovery/CacheClearFailure.h"
 
 #include "platform/desktop/Workspace.h"
 #include "tests/Corvane/pipeline/FailureAlertFixture.h"

@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/DefaultRecognitionLanguage.h"
+#include "Corvane/pipeline/settings/DefaultRecognitionLanguage.h"
 #include "platform/foundation/CapabilityProfile.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -1,5 +1,5 @@
-#include "Corvane/pipeline/DeliverRecognizedText.h"
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/delivery/DeliverRecognizedText.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Corvane/pipeline/RelaunchControls.h"
-#include "Corvane/pipeline/RestartApplication.h"
-#include "Corvane/pipeline/FailureAlertState.h"
-#include "Corvane/pipeline/WarmUpState.h"
+#include "Corvane/pipeline/recovery/RelaunchControls.h"
+#include "Corvane/pipeline/recovery/RestartApplication.h"
+#include "Corvane/pipeline/recovery/FailureAlertState.h"
+#include "Corvane/pipeline/recovery/WarmUpState.h"
 #include "platform/desktop/HUDViewController.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
 

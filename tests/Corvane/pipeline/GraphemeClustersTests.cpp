@@ -1,7 +1,7 @@
-#include "Corvane/pipeline/CharacterCase.h"
-#include "Corvane/pipeline/GraphemeClusters.h"
-#include "Corvane/pipeline/LineEndReplacements.h"
-#include "Corvane/pipeline/TextCleanUp.h"
+#include "Corvane/pipeline/layout/CharacterCase.h"
+#include "Corvane/pipeline/layout/GraphemeClusters.h"
+#include "Corvane/pipeline/layout/LineEndReplacements.h"
+#include "Corvane/pipeline/layout/TextCleanUp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/ImportPasteboard.h"
+#include "Corvane/pipeline/import/ImportPasteboard.h"
 
 #include "tests/Corvane/helpers/PdfWriter.h"
 #include "tests/support/CaseName.h"

@@ -1,6 +1,6 @@
-#include "Corvane/pipeline/DeliverRecognizedText.h"
-#include "Corvane/pipeline/NoTextDetected.h"
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/delivery/DeliverRecognizedText.h"
+#include "Corvane/pipeline/delivery/NoTextDetected.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
 
 #include <gtest/gtest.h>

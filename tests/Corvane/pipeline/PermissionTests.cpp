@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/Permission.h"
+#include "Corvane/pipeline/capture/Permission.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
 
 #include <gtest/gtest.h>

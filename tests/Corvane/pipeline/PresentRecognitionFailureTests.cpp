@@ -1,6 +1,6 @@
-#include "Corvane/pipeline/PresentRecognitionFailure.h"
+#include "Corvane/pipeline/recovery/PresentRecognitionFailure.h"
 
-#include "Corvane/pipeline/DiagnosticsReport.h"
+#include "Corvane/pipeline/recovery/DiagnosticsReport.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "TextRecognitionSupport/recovery/RecognitionFailure.h"
 #include "platform/foundation/CancellationError.h"

@@ -1,6 +1,6 @@
-#include "Corvane/pipeline/ReadingOrder.h"
+#include "Corvane/pipeline/layout/ReadingOrder.h"
 
-#include "Corvane/pipeline/TextAnalyzer.h"
+#include "Corvane/pipeline/layout/TextAnalyzer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Corvane/pipeline/RestartApplication.h"
+#include "Corvane/pipeline/recovery/RestartApplication.h"
 
-#include "Corvane/pipeline/RelaunchControls.h"
+#include "Corvane/pipeline/recovery/RelaunchControls.h"
 #include "platform/foundation/PosixError.h"
 #include "tests/Corvane/pipeline/FailureAlertFixture.h"
 #include "tests/support/CaseName.h"

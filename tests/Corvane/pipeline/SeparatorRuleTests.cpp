@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/SeparatorRule.h"
+#include "Corvane/pipeline/layout/SeparatorRule.h"
 
 #include <gtest/gtest.h>
 

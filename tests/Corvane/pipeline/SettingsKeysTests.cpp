@@ -1,5 +1,5 @@
-#include "Corvane/pipeline/PlainSettings.h"
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/settings/PlainSettings.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/desktop/SettingsFileUserDefaults.h"
 #include "tests/support/TemporaryFolder.h"

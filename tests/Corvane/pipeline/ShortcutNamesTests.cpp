@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/ShortcutNames.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"

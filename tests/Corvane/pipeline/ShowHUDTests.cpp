@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/ShowHUD.h"
+#include "Corvane/pipeline/feedback/ShowHUD.h"
 #include "platform/desktop/HUDWindowController.h"
 #include "platform/foundation/ManualExecutor.h"
 #include "tests/platform/desktop/HUDFixtures.h"

@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/StableSort.h"
+#include "Corvane/pipeline/layout/StableSort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/TextAnalyzer.h"
+#include "Corvane/pipeline/layout/TextAnalyzer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Corvane/pipeline/SettingsKeys.h"
-#include "Corvane/pipeline/ShortcutNames.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "Corvane/shell/CustomButton.h"
 #include "Corvane/shell/MenubarNotificationController.h"
 #include "Corvane/shell/MenubarPopover.h"
