@@ -5,7 +5,7 @@
 #include "TextRecognitionSupport/recovery/RecognitionFailure.h"
 #include "platform/foundation/CancellationError.h"
 #include "platform/foundation/Log.h"
-#include "tests/Corvane/pipeline/FailureAlertFixture.h"
+#include "tests/Corvane/pipeline/recovery/FailureAlertFixture.h"
 #include "tests/TextRecognitionSupport/recovery/DiagnosticsFixtures.h"
 #include "tests/support/CaseName.h"
 

@@ -9,7 +9,7 @@
 #include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
-#include "tests/Corvane/pipeline/ModelCacheFolders.h"
+#include "tests/support/ModelCacheFolders.h"
 
 #include <gtest/gtest.h>
 

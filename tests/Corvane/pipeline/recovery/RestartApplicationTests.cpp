@@ -2,7 +2,7 @@
 
 #include "Corvane/pipeline/recovery/RelaunchControls.h"
 #include "platform/foundation/PosixError.h"
-#include "tests/Corvane/pipeline/FailureAlertFixture.h"
+#include "tests/Corvane/pipeline/recovery/FailureAlertFixture.h"
 #include "tests/support/CaseName.h"
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "tests/support/FakeKeyGrabber.h"

@@ -12,8 +12,8 @@
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "tests/Corvane/helpers/PngFixtures.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
-#include "tests/Corvane/pipeline/ModelCacheFolders.h"
-#include "tests/Corvane/pipeline/WorkerFaults.h"
+#include "tests/support/ModelCacheFolders.h"
+#include "tests/support/WorkerFaults.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/screentext/ScreenTextImage.h"
 

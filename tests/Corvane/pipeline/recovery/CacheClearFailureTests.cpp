@@ -1,7 +1,7 @@
 #include "Corvane/pipeline/recovery/CacheClearFailure.h"
 
 #include "platform/desktop/Workspace.h"
-#include "tests/Corvane/pipeline/FailureAlertFixture.h"
+#include "tests/Corvane/pipeline/recovery/FailureAlertFixture.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>

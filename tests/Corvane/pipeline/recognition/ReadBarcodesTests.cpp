@@ -5,9 +5,9 @@
 #include "platform/vision/DefaultBarcodeDetector.h"
 #include "platform/vision/fake/FakeBarcodeDetector.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
-#include "tests/Corvane/pipeline/CodePictures.h"
+#include "tests/support/CodePictures.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
-#include "tests/Corvane/pipeline/WorkerFaults.h"
+#include "tests/support/WorkerFaults.h"
 #include "tests/support/CaseName.h"
 
 #include <gmock/gmock.h>

@@ -16,10 +16,10 @@
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 #include "tests/Corvane/helpers/PdfWriter.h"
-#include "tests/Corvane/pipeline/CodePictures.h"
+#include "tests/support/CodePictures.h"
 #include "tests/Corvane/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
-#include "tests/Corvane/pipeline/WorkerFaults.h"
+#include "tests/support/WorkerFaults.h"
 #include "tests/support/JpegFixtures.h"
 
 #include <gmock/gmock.h>
@@ -41,7 +41,7 @@ using ::testing::UnorderedElementsAre;
 
 // A two-page scan: each page a grey picture of one line of DejaVu Sans at 150 dpi, drawn
 // with ImageMagick and put into a PDF by Ghostscript.
-fs::path twoPageScan() { return fs::path(CORVANE_TESTS_DIR) / "Corvane/pipeline/fixtures/two-pages.pdf"; }
+fs::path twoPageScan() { return fs::path(CORVANE_TESTS_DIR) / "Corvane/pipeline/import/fixtures/two-pages.pdf"; }
 
 std::uint32_t pngWidth(const std::vector<std::uint8_t>& png) {
     if (png.size() < 24) return 0;
