@@ -1,7 +1,7 @@
 #include "bench/BenchmarkRecognition.h"
 
-#include "Corvane/pipeline/RecognitionRequestConfiguration.h"
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/requests/RecognitionRequestConfiguration.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "TextRecognitionSupport/recovery/RecognitionWithRecovery.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"

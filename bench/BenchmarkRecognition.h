@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/pipeline/TextAnalyzer.h"
+#include "Corvane/pipeline/layout/TextAnalyzer.h"
 #include "platform/desktop/UserDefaults.h"
 #include "platform/vision/Recognizer.h"
 

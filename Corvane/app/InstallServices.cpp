@@ -1,6 +1,6 @@
 #include "Corvane/app/InstallServices.h"
 
-#include "Corvane/pipeline/RestartApplication.h"
+#include "Corvane/pipeline/recovery/RestartApplication.h"
 #include "TextRecognitionSupport/cache/ApplicationRestart.h"
 #include "platform/desktop/QtApplicationQuit.h"
 #include "platform/desktop/QtMainExecutor.h"

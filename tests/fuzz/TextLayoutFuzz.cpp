@@ -1,7 +1,7 @@
 // Random fragments through the text layout: no input may crash it, hang it, or let the
 // hyphen marker reach the texts it returns.
-#include "Corvane/pipeline/LineEndReplacements.h"
-#include "Corvane/pipeline/TextAnalyzer.h"
+#include "Corvane/pipeline/layout/LineEndReplacements.h"
+#include "Corvane/pipeline/layout/TextAnalyzer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/pipeline/ShortcutNames.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "Corvane/shell/shortcuts/MainLogic.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/desktop/HUDViewController.h"

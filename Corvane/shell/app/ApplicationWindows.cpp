@@ -1,6 +1,6 @@
 #include "Corvane/shell/app/ApplicationWindows.h"
 
-#include "Corvane/pipeline/PreferredRecognitionLanguages.h"
+#include "Corvane/pipeline/requests/PreferredRecognitionLanguages.h"
 #include "Corvane/shell/preferences/ChangeShortcutViewController.h"
 #include "Corvane/shell/preferences/CustomWordsViewController.h"
 #include "Corvane/shell/preferences/GeneralPreferenceViewController.h"

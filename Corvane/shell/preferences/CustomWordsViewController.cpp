@@ -1,6 +1,6 @@
 #include "Corvane/shell/preferences/CustomWordsViewController.h"
 
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/shell/preferences/PaneIcon.h"
 #include "platform/desktop/UserDefaults.h"
 #include "ui_CustomWordsViewController.h"

@@ -5,8 +5,8 @@
 #include "ui_GeneralPreferenceViewController.h"
 
 #include "Corvane/helpers/AppBundle.h"
-#include "Corvane/pipeline/Permission.h"
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/capture/Permission.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/shell/preferences/SupportContact.h"
 #include "Corvane/shell/shortcuts/ClearAdditiveClipboardOnPaste.h"
 #include "Corvane/shell/tray/StatusItem.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Corvane/pipeline/ShortcutNames.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
 
 namespace corvane::shell {
 

@@ -1,6 +1,6 @@
 #include "Corvane/shell/preferences/SupportContact.h"
 
-#include "Corvane/pipeline/DefaultsKey.h"
+#include "Corvane/pipeline/settings/DefaultsKey.h"
 
 #include <QUrlQuery>
 

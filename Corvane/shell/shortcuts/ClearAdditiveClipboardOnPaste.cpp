@@ -1,6 +1,6 @@
 #include "Corvane/shell/shortcuts/ClearAdditiveClipboardOnPaste.h"
 
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/hotkeys/Shortcut.h"

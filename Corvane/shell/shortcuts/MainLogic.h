@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/pipeline/ScreenCapturer.h"
+#include "Corvane/pipeline/capture/ScreenCapturer.h"
 
 #include <filesystem>
 #include <optional>

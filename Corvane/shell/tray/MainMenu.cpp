@@ -1,6 +1,6 @@
 #include "Corvane/shell/tray/MainMenu.h"
 
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 
 namespace corvane::shell {
 namespace {

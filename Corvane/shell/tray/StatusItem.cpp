@@ -1,6 +1,6 @@
 #include "Corvane/shell/tray/StatusItem.h"
 
-#include "Corvane/pipeline/DefaultsKey.h"
+#include "Corvane/pipeline/settings/DefaultsKey.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "Corvane/shell/welcome/WelcomeScreen.h"
 
-#include "Corvane/pipeline/SettingsKeys.h"
-#include "Corvane/pipeline/ShortcutNames.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "Corvane/shell/tray/MenubarNotificationController.h"
 #include "Corvane/shell/tray/MenubarPopover.h"
 #include "Corvane/shell/tray/StatusItem.h"

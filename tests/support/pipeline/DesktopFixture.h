@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/pipeline/VoiceOverAnnouncer.h"
+#include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/desktop/ScreenReaderStatus.h"
 #include "platform/foundation/Bundle.h"

@@ -1,7 +1,7 @@
 #include "tests/Corvane/pipeline/x11/CapturerOnXServer.h"
 
 #include "Corvane/helpers/ApplicationFolderManager.h"
-#include "Corvane/pipeline/ShortcutNames.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "platform/desktop/QtMainExecutor.h"
 #include "tests/support/CaptureChecks.h"
 #include "tests/support/HUDFixtures.h"

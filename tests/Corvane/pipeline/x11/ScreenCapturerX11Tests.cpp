@@ -1,4 +1,4 @@
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "tests/Corvane/pipeline/x11/CapturerOnXServer.h"
 #include "tests/support/CaptureChecks.h"
 #include "tests/support/CaseName.h"

@@ -1,10 +1,10 @@
 // StatusItem.h keeps a QPointer<QMenu>, whose inline accessor needs the whole class.
 #include <QMenu>
 
-#include "Corvane/pipeline/Clipboard.h"
-#include "Corvane/pipeline/SettingsKeys.h"
-#include "Corvane/pipeline/WarmUp.h"
-#include "Corvane/pipeline/WarmUpState.h"
+#include "Corvane/pipeline/delivery/Clipboard.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
+#include "Corvane/pipeline/recovery/WarmUp.h"
+#include "Corvane/pipeline/recovery/WarmUpState.h"
 #include "Corvane/shell/app/AppDelegate.h"
 #include "Corvane/shell/app/ApplicationWindows.h"
 #include "Corvane/shell/preferences/GeneralPreferenceViewController.h"

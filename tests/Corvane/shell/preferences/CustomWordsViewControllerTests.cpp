@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/pipeline/CustomWords.h"
+#include "Corvane/pipeline/requests/CustomWords.h"
 #include "Corvane/shell/preferences/CustomWordsViewController.h"
 #include "platform/desktop/UserDefaults.h"
 

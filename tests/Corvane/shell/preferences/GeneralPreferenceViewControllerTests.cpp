@@ -1,5 +1,5 @@
-#include "Corvane/pipeline/Clipboard.h"
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/delivery/Clipboard.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/shell/preferences/HypelinkedTextField.h"
 #include "Corvane/shell/preferences/SupportContact.h"
 #include "platform/desktop/Alert.h"

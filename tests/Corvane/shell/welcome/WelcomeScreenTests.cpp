@@ -1,5 +1,5 @@
-#include "Corvane/pipeline/SettingsKeys.h"
-#include "Corvane/pipeline/ShortcutNames.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "Corvane/shell/controls/CustomButton.h"
 #include "Corvane/shell/controls/WelcomeButton.h"
 #include "Corvane/shell/tray/MenubarNotificationController.h"

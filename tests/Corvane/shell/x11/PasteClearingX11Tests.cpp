@@ -1,5 +1,5 @@
-#include "Corvane/pipeline/Clipboard.h"
-#include "Corvane/pipeline/SettingsKeys.h"
+#include "Corvane/pipeline/delivery/Clipboard.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/shell/shortcuts/ClearAdditiveClipboardOnPaste.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/InMemoryUserDefaults.h"

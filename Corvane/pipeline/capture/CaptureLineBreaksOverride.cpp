@@ -1,0 +1,7 @@
+#include "Corvane/pipeline/capture/CaptureLineBreaksOverride.h"
+
+namespace corvane::pipeline {
+
+std::optional<bool> captureLineBreaksOverride;
+
+}  // namespace corvane::pipeline

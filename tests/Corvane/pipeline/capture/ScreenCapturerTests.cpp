@@ -1,0 +1,301 @@
+#include "Corvane/pipeline/capture/CaptureLineBreaksOverride.h"
+#include "Corvane/pipeline/capture/ScreenCapturer.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
+#include "Corvane/pipeline/settings/ShortcutNames.h"
+#include "TextRecognitionSupport/CaptureActivity.h"
+#include "tests/Corvane/helpers/PngFixtures.h"
+#include "tests/support/pipeline/DesktopFixture.h"
+#include "platform/hotkeys/HotkeyCenter.h"
+#include "tests/support/FakeKeyGrabber.h"
+#include "tests/support/InMemoryShortcutStore.h"
+
+#include "tests/support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace corvane::pipeline {
+namespace {
+
+using platform::desktop::alertClosedReturn;
+using platform::desktop::alertFirstButtonReturn;
+using platform::desktop::alertSecondButtonReturn;
+using Strings = std::vector<std::string>;
+
+class Capturer : public test::DesktopTest {
+protected:
+    ~Capturer() override {
+        // Each test leaves the one process-wide operation idle, whatever it checked.
+        if (const auto id = activity().operationID()) activity().finish(*id);
+    }
+
+    static CaptureActivity& activity() { return CaptureActivity::shared(); }
+
+    std::filesystem::path folder() const { return home_ / "app.corvane.Corvane"; }
+    std::filesystem::path captureFile() const { return folder() / "screen_latest.png"; }
+    std::string path() const { return captureFile().string(); }
+
+    std::shared_ptr<ScreenCapturer> makeCapturer() {
+        auto capturer = ScreenCapturer::make(hotkeys_, "/opt/corvane/bin/corvane-screencapture");
+        capturer->recognitionHandler = [this](const std::filesystem::path& file, std::function<void()> done) {
+            handedOn_.push_back(file);
+            phaseWhileHandled_ = activity().phase();
+            done_ = std::move(done);
+        };
+        return capturer;
+    }
+
+    // Waits for the launch a capture makes, reading the previous area on a worker first.
+    bool launched(std::size_t count = 1) {
+        return executor_->runUntil([this, count] { return desktop_.processes->launches.size() >= count; },
+                                   std::chrono::seconds(10));
+    }
+
+    Strings arguments(std::size_t index = 0) const { return desktop_.processes->launches.at(index).arguments; }
+
+    // The tool ends with `status`, having written the file or not.
+    void toolExits(int status, bool wroteFile, std::size_t index = 0) {
+        if (wroteFile) test::writeFile(captureFile(), test::qtPngWithText({{"kMDItemScreenCaptureGlobalRect", "5,6,70,80"}}));
+        desktop_.processes->exit(index, status);
+        executor_->runUntilIdle();
+    }
+
+    void writePreviousCapture(const QString& rect) {
+        test::writeFile(captureFile(), test::qtPngWithText({{"kMDItemScreenCaptureGlobalRect", rect}}));
+    }
+
+    // The capture-mode names as registration leaves them: on their keys, listened to, off.
+    void registerCaptureModeShortcuts() {
+        const std::array<std::uint32_t, 3> keys{XKB_KEY_s, XKB_KEY_l, XKB_KEY_h};
+        for (std::size_t index = 0; index < captureModeShortcuts.size(); ++index) {
+            const auto name = captureModeShortcuts[index];
+            hotkeys_.setShortcut(name, platform::hotkeys::Shortcut{keys[index], platform::hotkeys::Shortcut::control});
+            hotkeys_.onKeyDown(name, [] {});
+            hotkeys_.disable(std::span(&name, 1));
+        }
+        keys_->calls.clear();
+    }
+
+    std::shared_ptr<test::FakeKeyGrabber> keys_ = std::make_shared<test::FakeKeyGrabber>();
+    platform::hotkeys::HotkeyCenter hotkeys_{std::make_shared<test::InMemoryShortcutStore>(), keys_};
+    std::vector<std::filesystem::path> handedOn_;
+    std::optional<CaptureActivity::Phase> phaseWhileHandled_;
+    std::function<void()> done_;
+};
+
+TEST_F(Capturer, ASelectionIsHandedToTheHandlerAndTheOperationEndsWhenItIsDone) {
+    auto capturer = makeCapturer();
+    capturer->capture(false, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(desktop_.processes->launches[0].executable, "/opt/corvane/bin/corvane-screencapture");
+    EXPECT_EQ(arguments(), (Strings{"-i", path()}));
+    EXPECT_EQ(activity().phase(), CaptureActivity::Phase::selecting);
+    EXPECT_TRUE(std::filesystem::is_directory(folder()));
+
+    toolExits(0, true);
+    EXPECT_EQ(handedOn_, std::vector<std::filesystem::path>{captureFile()});
+    EXPECT_EQ(phaseWhileHandled_, CaptureActivity::Phase::recognizing);
+    EXPECT_TRUE(activity().isBusy());
+    EXPECT_TRUE(hudLabels().isEmpty());
+
+    done_();
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(std::filesystem::exists(captureFile())) << "the file stays for the next capture of the same area";
+}
+
+struct ExitCase {
+    const char* name;
+    bool previousArea;
+    int status;
+    bool wroteFile;
+    bool hasHandler;
+    const char* announcement;  // nullptr: none
+    const char* hud;
+};
+
+class ExitTable : public Capturer, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitTable, EndsTheOperationWithTheRightWords) {
+    const auto& row = GetParam();
+    auto capturer = makeCapturer();
+    if (!row.hasHandler) capturer->recognitionHandler.reset();
+    capturer->capture(row.previousArea, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    toolExits(row.status, row.wroteFile);
+
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(handedOn_.empty());
+    EXPECT_EQ(announcements(), row.announcement ? QStringList{row.announcement} : QStringList{});
+    EXPECT_EQ(hudLabels(), QStringList{row.hud});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ExitTable,
+    ::testing::Values(
+        ExitCase{"CancelledSelection", false, 1, false, true, "Capture Text Operation Canceled", "Canceled"},
+        ExitCase{"KilledTool", false, 143, false, true, "Capture Text Operation Canceled", "Canceled"},
+        ExitCase{"PreviousAreaWithoutFileFailsRatherThanCancels", true, 1, false, true, "Screen Capture Failed",
+                 "Failed"},
+        ExitCase{"SuccessWithoutAFileIsACancel", false, 0, false, true, "Capture Text Operation Canceled", "Canceled"},
+        ExitCase{"NoHandlerFailsSilently", false, 0, true, false, nullptr, "Failed"}),
+    test::CaseName());
+
+TEST_F(Capturer, ThePreviousAreaIsStoredBeforeItsFileGoesAndAskedForWithoutASelection) {
+    writePreviousCapture(QStringLiteral("10,20,300,40"));
+    auto capturer = makeCapturer();
+    capturer->capture(true, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(arguments(), (Strings{"-R", "10,20,300,40", path()}));
+    EXPECT_EQ(SettingsKeys::previousCaptureAread().value(), "10,20,300,40");
+    EXPECT_FALSE(std::filesystem::exists(captureFile()));
+}
+
+TEST_F(Capturer, AnUnreadablePreviousAreaFallsBackToTheDefaultSquare) {
+    writePreviousCapture(QStringLiteral("not a rectangle"));
+    auto capturer = makeCapturer();
+    capturer->capture(true, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(arguments(), (Strings{"-R", "0,0,100,100", path()}));
+    EXPECT_EQ(SettingsKeys::previousCaptureAread().value(), "0,0,100,100");
+}
+
+struct SoundCase {
+    const char* name;
+    bool sound;
+    bool previousArea;
+    Strings before;  // the arguments before the file's path
+};
+
+class SoundPlacement : public Capturer, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(SoundPlacement, SilenceGoesSecondInASelectionAndFirstForThePreviousArea) {
+    settings_->set("Sound", GetParam().sound);
+    if (GetParam().previousArea) writePreviousCapture(QStringLiteral("1,2,3,4"));
+    auto capturer = makeCapturer();
+    capturer->capture(GetParam().previousArea, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    auto expected = GetParam().before;
+    expected.push_back(path());
+    EXPECT_EQ(arguments(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SoundPlacement,
+                         ::testing::Values(SoundCase{"Selection", false, false, {"-i"}},
+                                           SoundCase{"SilentSelection", true, false, {"-i", "-x"}},
+                                           SoundCase{"PreviousArea", false, true, {"-R", "1,2,3,4"}},
+                                           SoundCase{"SilentPreviousArea", true, true, {"-x", "-R", "1,2,3,4"}}),
+                         test::CaseName());
+
+TEST_F(Capturer, APreviousAreaWithoutAFileRunsAsASelection) {
+    auto capturer = makeCapturer();
+    capturer->capture(true, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(arguments(), (Strings{"-i", path()}));
+}
+
+TEST_F(Capturer, ACaptureWhileAnotherRunsDoesNothingAtAll) {
+    captureLineBreaksOverride = true;
+    const auto other = activity().beginSelection();
+    ASSERT_TRUE(other);
+    desktop_.screenAccess->granted = false;
+    settings_->set("Permissions", true);
+
+    makeCapturer()->capture(false, false, true);
+    EXPECT_EQ(captureLineBreaksOverride, true);
+    EXPECT_EQ(desktop_.screenAccess->probes, 0);
+    EXPECT_TRUE(desktop_.alerts->shown.empty());
+    EXPECT_TRUE(desktop_.processes->launches.empty());
+    EXPECT_TRUE(hudLabels().isEmpty());
+    EXPECT_EQ(activity().operationID(), other);
+}
+
+TEST_F(Capturer, TheLineBreakChoiceOfTheCaptureIsKeptForItsReading) {
+    auto capturer = makeCapturer();
+    capturer->capture(false, false, true);
+    EXPECT_EQ(captureLineBreaksOverride, false);
+    ASSERT_TRUE(launched());
+    toolExits(1, false);
+
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_EQ(captureLineBreaksOverride, std::nullopt);
+}
+
+TEST_F(Capturer, TheFirstRefusedScreenIsNotedQuietlyAndLaterOnesAsk) {
+    desktop_.screenAccess->granted = false;
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_TRUE(SettingsKeys::permissions().value());
+    EXPECT_TRUE(desktop_.alerts->shown.empty());
+    EXPECT_FALSE(activity().isBusy());
+
+    desktop_.alerts->responses = {alertFirstButtonReturn};
+    makeCapturer()->capture(false, std::nullopt, true);
+    ASSERT_EQ(desktop_.alerts->shown.size(), 1U);
+    EXPECT_EQ(desktop_.alerts->shown[0].messageText,
+              QStringLiteral("Corvane was previously denied access to capture your screen"));
+    EXPECT_EQ(desktop_.alerts->shown[0].buttons, (QStringList{"OK", "Open System Preferences"}));
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(desktop_.workspace->settingsPanes.isEmpty());
+    EXPECT_TRUE(desktop_.processes->launches.empty());
+    EXPECT_TRUE(hudLabels().isEmpty());
+}
+
+TEST_F(Capturer, TheDeniedAlertCanOpenTheSettingsOrBeClosedToTryAnyway) {
+    desktop_.screenAccess->granted = false;
+    settings_->set("Permissions", true);
+    desktop_.alerts->responses = {alertSecondButtonReturn, alertClosedReturn};
+
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_EQ(desktop_.workspace->settingsPanes,
+              QStringList{"x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"});
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(desktop_.processes->launches.empty());
+
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_TRUE(launched());
+}
+
+TEST_F(Capturer, CaptureModeShortcutsAreLiveOnlyWhileTheToolRuns) {
+    registerCaptureModeShortcuts();
+    auto capturer = makeCapturer();
+    capturer->capture(false, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    EXPECT_TRUE(keys_->calls.empty()) << "switched on by the main loop's next turn, not during the call";
+    executor_->runUntilIdle();
+    EXPECT_EQ(keys_->calls, (Strings{"grab Ctrl+s", "grab Ctrl+l", "grab Ctrl+h"}));
+    for (const auto name : captureModeShortcuts) EXPECT_TRUE(hotkeys_.isLive(name));
+    keys_->calls.clear();
+    toolExits(0, true);
+    EXPECT_EQ(keys_->calls, (Strings{"ungrab Ctrl+s", "ungrab Ctrl+l", "ungrab Ctrl+h"}));
+    for (const auto name : captureModeShortcuts) EXPECT_FALSE(hotkeys_.isLive(name));
+}
+
+TEST_F(Capturer, AToolThatCannotStartFailsAndSwitchesTheShortcutsBackOff) {
+    registerCaptureModeShortcuts();
+    desktop_.processes->failNextLaunchWithErrno = ENOENT;
+    makeCapturer()->capture(false, std::nullopt, true);
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_EQ(announcements(), QStringList{"Screen Capture Failed"});
+    EXPECT_EQ(hudLabels(), QStringList{"Failed"});
+    EXPECT_FALSE(keys_->calls.empty()) << "switched on before the launch";
+    for (const auto name : captureModeShortcuts) EXPECT_FALSE(hotkeys_.isLive(name));
+    EXPECT_TRUE(keys_->held.empty());
+}
+
+TEST_F(Capturer, TheCapturerLivesUntilItsToolHasExited) {
+    std::weak_ptr<ScreenCapturer> weak;
+    {
+        auto capturer = makeCapturer();
+        weak = capturer;
+        capturer->capture(false, std::nullopt, true);
+    }
+    ASSERT_TRUE(launched());
+    EXPECT_FALSE(weak.expired());
+    toolExits(0, true);
+    ASSERT_EQ(handedOn_.size(), 1U);
+    done_ = nullptr;
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+}  // namespace corvane::pipeline
