@@ -1,9 +1,9 @@
 #include "Corvane/pipeline/ReadBarcodes.h"
 
-#include "Corvane/helpers/ReadRegularFile.h"
 #include "Corvane/pipeline/BarcodePayloadText.h"
 #include "Corvane/pipeline/Clipboard.h"
 #include "Corvane/pipeline/OpenFirstLink.h"
+#include "Corvane/pipeline/ReadCaptureFile.h"
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "Corvane/pipeline/ShowHUD.h"
 #include "Corvane/pipeline/UnexpectedWorkerError.h"
@@ -17,7 +17,6 @@
 #include "platform/foundation/WorkerPool.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
 
-#include <limits>
 #include <variant>
 
 namespace corvane::pipeline {
@@ -25,12 +24,11 @@ namespace {
 
 using Observations = std::vector<platform::vision::BarcodeObservation>;
 
-// The codes in the capture file, or the error that kept them from being read. The capture
-// file is our own screenshot tool's, so its size is not limited here.
+// The codes in the capture file, or the error that kept them from being read.
 std::variant<Observations, platform::ErrorPtr> detectInFile(const std::filesystem::path& captureFile,
                                                             const std::stop_token& stopToken) {
     try {
-        const auto data = helpers::readRegularFile(captureFile, std::numeric_limits<std::size_t>::max());
+        const auto data = readCaptureFile(captureFile);
         return platform::vision::defaultBarcodeDetector()->detectBarcodes(data, stopToken);
     } catch (const platform::Error&) {
         return platform::currentError();

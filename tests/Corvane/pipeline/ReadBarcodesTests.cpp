@@ -1,4 +1,5 @@
 #include "Corvane/pipeline/ReadBarcodes.h"
+#include "Corvane/pipeline/ReadCaptureFile.h"
 #include "Corvane/pipeline/SettingsKeys.h"
 #include "Corvane/pipeline/VoiceOverStatus.h"
 #include "platform/foundation/CancellationError.h"
@@ -145,6 +146,16 @@ TEST_F(BarcodeCapture, AFileThatIsNoImageFailsAndLeavesTheClipboardAlone) {
 
 TEST_F(BarcodeCapture, AMissingFileFailsTheSameWay) {
     ASSERT_TRUE(read());
+    EXPECT_EQ(hudLabels(), QStringList{"Failed"});
+}
+
+TEST_F(BarcodeCapture, AFileLargerThanAnyCaptureFailsUnread) {
+    const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
+    const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
+    capture({{BarcodeFormat::QRCode, "never read"}});
+    std::filesystem::resize_file(captureFile_, kMaximumCaptureFileSize + 1);
+    ASSERT_TRUE(read());
+    EXPECT_EQ(detector->callCount(), 0U);
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});
 }
 
