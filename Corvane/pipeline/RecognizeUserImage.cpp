@@ -108,7 +108,8 @@ FallbackReading recognizeWithVisionKitFallback(const ImageData& imageData, bool 
     } catch (const platform::Error& error) {
         if (TextRecognitionRecovery::isCancellation(error)) return {{}, std::nullopt, error.clone()};
         try {
-            TextRecognitionRecovery::recordFallbackAttempt(visionError, "VisionKit fallback", analysis.elapsedMilliseconds(),
+            TextRecognitionRecovery::recordFallbackAttempt(visionError, "VisionKit fallback",
+                                                           analysis.elapsedMilliseconds(),
                                                            FallbackOutcome::failure(error.clone()));
         } catch (const platform::Error&) {
             return {{}, std::nullopt, platform::currentError()};

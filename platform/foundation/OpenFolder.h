@@ -23,7 +23,6 @@ public:
     // Opens the directory at `path`, following a final symbolic link as well.
     static OpenFolder openThroughLinks(const std::filesystem::path& path);
 
-
     enum class Kind { regularFile, folder, other };
     struct Child {
         Kind kind;

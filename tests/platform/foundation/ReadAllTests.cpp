@@ -159,7 +159,7 @@ TEST_F(Pipe, AReadASignalInterruptsIsTriedAgain) {
     std::ostringstream blockedInRead;
     blockedInRead << SYS_read << " 0x" << std::hex << reader_.get() << ' ';
     while (!systemCallOf(read.threadId()).starts_with(blockedInRead.str())) std::this_thread::yield();
-    ASSERT_EQ(::pthread_kill(read.handle(), SIGUSR1), 0);
+    EXPECT_EQ(::pthread_kill(read.handle(), SIGUSR1), 0);
     while (interruptions == 0) std::this_thread::yield();
     writeAll(writer_.get(), "after the signal");
     writer_.reset();
