@@ -1,6 +1,8 @@
 #include "Corvane/helpers/ReadRegularFile.h"
 
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/ReadAll.h"
+#include "platform/foundation/UniqueDescriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,18 +12,6 @@
 
 namespace corvane::helpers {
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() { ::close(descriptor_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
 
 // Opening a pipe for reading waits for a writer unless it is non-blocking; the flag changes
 // nothing for the regular file that is all we go on to read.
@@ -44,18 +34,9 @@ void requireRegularFileOfAtMost(int descriptor, std::size_t maximumSize) {
 }  // namespace
 
 std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& file, std::size_t maximumSize) {
-    const Descriptor descriptor(openForReading(file));
+    const platform::UniqueDescriptor descriptor(openForReading(file));
     requireRegularFileOfAtMost(descriptor.get(), maximumSize);
-    std::vector<std::uint8_t> data;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const auto count = ::read(descriptor.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) platform::throwPosixError(errno);
-        if (count == 0) return data;
-        if (data.size() + static_cast<std::size_t>(count) > maximumSize) platform::throwPosixError(EFBIG);
-        data.insert(data.end(), buffer, buffer + count);
-    }
+    return platform::readAll(descriptor.get(), maximumSize);
 }
 
 }  // namespace corvane::helpers

@@ -10,13 +10,16 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/ReadAll.h"
 #include "platform/foundation/ReferenceDate.h"
 #include "platform/foundation/RenameWithoutReplacing.h"
+#include "platform/foundation/UniqueDescriptor.h"
 #include "platform/foundation/Uuid.h"
 
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,29 +55,14 @@ bool requireDirectoryOrMissing(const fs::path& folder) {
 // The whole file, never through a link at its name, and never blocking on a special
 // file put in its place.
 std::string readRegularFile(const fs::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) platform::throwPosixError(errno);
-    std::string contents;
-    int failure = 0;
+    const platform::UniqueDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!descriptor.isOpen()) platform::throwPosixError(errno);
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        failure = errno;
-    } else if (S_ISDIR(status.st_mode)) {
-        failure = EISDIR;
-    } else if (!S_ISREG(status.st_mode)) {
-        failure = EINVAL;
-    }
-    std::array<char, 4096> buffer{};
-    while (failure == 0) {
-        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) failure = errno;
-        if (count <= 0) break;
-        contents.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
-    if (failure != 0) platform::throwPosixError(failure);
-    return contents;
+    if (::fstat(descriptor.get(), &status) != 0) platform::throwPosixError(errno);
+    if (S_ISDIR(status.st_mode)) platform::throwPosixError(EISDIR);
+    if (!S_ISREG(status.st_mode)) platform::throwPosixError(EINVAL);
+    const auto contents = platform::readAll(descriptor.get(), std::numeric_limits<std::size_t>::max());
+    return std::string(contents.begin(), contents.end());
 }
 
 std::string timestamp() {

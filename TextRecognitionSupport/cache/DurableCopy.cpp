@@ -1,6 +1,7 @@
 #include "TextRecognitionSupport/cache/DurableCopy.h"
 
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/UniqueDescriptor.h"
 
 #include <array>
 #include <cerrno>
@@ -14,29 +15,12 @@ namespace corvane {
 namespace fs = std::filesystem;
 namespace {
 
-// Closes on every path out, so that an error thrown half-way leaks nothing.
-class OpenFile {
-public:
-    OpenFile(const fs::path& path, int flags, mode_t mode = 0) : descriptor_(::open(path.c_str(), flags, mode)) {
-        if (descriptor_ < 0) platform::throwPosixError(errno);
-    }
-    ~OpenFile() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int get() const { return descriptor_; }
-    // A write error of some file systems shows only when the file is closed.
-    void closeChecked() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        if (::close(descriptor) != 0) platform::throwPosixError(errno);
-    }
-
-private:
-    int descriptor_;
-};
+// Throws open's failure; the descriptor closes on every path out.
+platform::UniqueDescriptor openFile(const fs::path& path, int flags, mode_t mode = 0) {
+    platform::UniqueDescriptor descriptor(::open(path.c_str(), flags, mode));
+    if (!descriptor.isOpen()) platform::throwPosixError(errno);
+    return descriptor;
+}
 
 void writeAll(int descriptor, const char* data, std::size_t size) {
     while (size > 0) {
@@ -51,8 +35,8 @@ void writeAll(int descriptor, const char* data, std::size_t size) {
 }
 
 void copyFile(const fs::path& source, const fs::path& destination, mode_t mode) {
-    OpenFile input(source, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    OpenFile output(destination, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
+    const auto input = openFile(source, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    auto output = openFile(destination, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
         const ssize_t count = ::read(input.get(), buffer.data(), buffer.size());
@@ -88,7 +72,7 @@ void copyFolder(const fs::path& source, const fs::path& destination, mode_t mode
     // Writable by us while it fills, whatever the source's bits; they are set at the end.
     if (::mkdir(destination.c_str(), S_IRWXU) != 0) platform::throwPosixError(errno);
     for (const auto& name : children(source)) RecognitionCache::copyItemDurably(source / name, destination / name);
-    OpenFile folder(destination, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const auto folder = openFile(destination, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (::fchmod(folder.get(), mode & 07777) != 0 || ::fsync(folder.get()) != 0) platform::throwPosixError(errno);
 }
 
@@ -109,7 +93,7 @@ void RecognitionCache::copyItemDurably(const fs::path& source, const fs::path& d
 }
 
 void RecognitionCache::flushFolder(const fs::path& folder) {
-    OpenFile descriptor(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto descriptor = openFile(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (::fsync(descriptor.get()) != 0) platform::throwPosixError(errno);
 }
 

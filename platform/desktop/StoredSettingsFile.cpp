@@ -2,8 +2,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/ReadAll.h"
+#include "platform/foundation/UniqueDescriptor.h"
 
-#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,16 +33,12 @@ void makePrivate(int descriptor, mode_t mode) {
                                            error->localizedDescription()});
 }
 
-StoredSettingsFile readAll(int descriptor) {
-    StoredSettingsFile file{State::read, {}, 0, {}};
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
-        if (count == 0) return file;
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return unreadable(errno);
-        if (file.bytes.size() + static_cast<std::size_t>(count) > kLargestSettingsFile) return unreadable(EFBIG);
-        file.bytes.append(buffer.data(), static_cast<std::size_t>(count));
+StoredSettingsFile readWhole(int descriptor) {
+    try {
+        const auto bytes = readAll(descriptor, kLargestSettingsFile);
+        return {State::read, std::string(bytes.begin(), bytes.end()), 0, {}};
+    } catch (const Error& error) {
+        return unreadable(static_cast<int>(error.code()));
     }
 }
 
@@ -51,7 +48,7 @@ StoredSettingsFile readOpened(int descriptor) {
     // Swapped for something else since it was looked at.
     if (!S_ISREG(status.st_mode)) return inTheWay(kindOf(status.st_mode));
     makePrivate(descriptor, status.st_mode);
-    return readAll(descriptor);
+    return readWhole(descriptor);
 }
 
 }  // namespace
@@ -63,11 +60,9 @@ StoredSettingsFile readStoredSettingsFile(const std::filesystem::path& file) {
         return inTheWay("a path that cannot be looked at (" + posixError(errno)->localizedDescription() + ")");
     }
     if (!S_ISREG(status.st_mode)) return inTheWay(kindOf(status.st_mode));
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return errno == ELOOP ? inTheWay("a symbolic link") : unreadable(errno);
-    auto stored = readOpened(descriptor);
-    ::close(descriptor);
-    return stored;
+    const UniqueDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!descriptor.isOpen()) return errno == ELOOP ? inTheWay("a symbolic link") : unreadable(errno);
+    return readOpened(descriptor.get());
 }
 
 }  // namespace platform::desktop

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/OpenFolder.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/foundation/UniqueDescriptor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,28 +18,6 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Closes on every path out, so that an error thrown half-way leaks nothing.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return descriptor_; }
-    // Closes now and reports a failure: on some file systems a write error shows only here.
-    void closeChecked() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        if (::close(descriptor) != 0) throwPosixError(errno);
-    }
-
-private:
-    int descriptor_;
-};
 
 fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
@@ -69,7 +48,7 @@ void writeAll(int descriptor, std::string_view contents) {
 }
 
 void flushFolder(const fs::path& folder) {
-    const Descriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (descriptor.get() < 0 || ::fsync(descriptor.get()) != 0) throwPosixError(errno);
 }
 
@@ -123,7 +102,7 @@ void writeFileAtomically(const fs::path& file, std::string_view contents, mode_t
     std::string pattern = temporaryPattern(file);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    Descriptor temporary(::mkostemp(name.data(), O_CLOEXEC));
+    UniqueDescriptor temporary(::mkostemp(name.data(), O_CLOEXEC));
     if (temporary.get() < 0) throwPosixError(errno);
     try {
         writeTemporary(temporary.get(), contents, mode, durability);

@@ -16,26 +16,24 @@ std::optional<FileLock> FileLock::tryAcquire(const std::filesystem::path& file, 
     return tryLock(descriptor);
 }
 
-std::optional<FileLock> FileLock::tryLock(int descriptor, bool shared) {
+std::optional<FileLock> FileLock::tryLock(int taken, bool shared) {
+    UniqueDescriptor descriptor(taken);
     const int operation = (shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     int result = 0;
     do {
-        result = ::flock(descriptor, operation);
+        result = ::flock(descriptor.get(), operation);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) return FileLock(descriptor);
+    if (result == 0) return FileLock(std::move(descriptor));
     const int failure = errno;
-    ::close(descriptor);
     // Compared by its symbol: the number differs between systems.
     if (failure == EWOULDBLOCK) return std::nullopt;
     throwPosixError(failure);
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
         release();
-        descriptor_ = std::exchange(other.descriptor_, -1);
+        descriptor_ = std::move(other.descriptor_);
     }
     return *this;
 }
@@ -43,10 +41,9 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 FileLock::~FileLock() { release(); }
 
 void FileLock::release() noexcept {
-    if (descriptor_ < 0) return;
-    ::flock(descriptor_, LOCK_UN);
-    ::close(descriptor_);
-    descriptor_ = -1;
+    if (!descriptor_.isOpen()) return;
+    ::flock(descriptor_.get(), LOCK_UN);
+    descriptor_.reset();
 }
 
 }  // namespace platform

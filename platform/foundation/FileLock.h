@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/UniqueDescriptor.h"
+
 #include <filesystem>
 #include <optional>
 #include <sys/types.h>
@@ -26,21 +28,21 @@ public:
     // is held elsewhere (the descriptor is then closed); throws other failures likewise.
     static std::optional<FileLock> tryLock(int descriptor, bool shared = false);
 
-    FileLock(FileLock&& other) noexcept;
+    FileLock(FileLock&& other) noexcept = default;
     FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
 
-    int descriptor() const { return descriptor_; }
-    bool isHeld() const { return descriptor_ >= 0; }
+    int descriptor() const { return descriptor_.get(); }
+    bool isHeld() const { return descriptor_.isOpen(); }
 
     // Unlocks, then closes. Later calls do nothing.
     void release() noexcept;
 
 private:
-    explicit FileLock(int descriptor) : descriptor_(descriptor) {}
-    int descriptor_;
+    explicit FileLock(UniqueDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
+    UniqueDescriptor descriptor_;
 };
 
 }  // namespace platform

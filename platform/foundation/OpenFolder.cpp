@@ -8,7 +8,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace platform {
 
@@ -38,25 +37,9 @@ OpenFolder OpenFolder::openThroughLinks(const std::filesystem::path& path) {
     return openAt(AT_FDCWD, path.c_str(), true);
 }
 
-OpenFolder::~OpenFolder() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-}
-
-OpenFolder::OpenFolder(OpenFolder&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), listable_(other.listable_) {}
-
-OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
-    if (this != &other) {
-        if (descriptor_ >= 0) ::close(descriptor_);
-        descriptor_ = std::exchange(other.descriptor_, -1);
-        listable_ = other.listable_;
-    }
-    return *this;
-}
-
 std::optional<OpenFolder::Child> OpenFolder::child(const std::string& name) const {
     struct stat status {};
-    if (::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(descriptor_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return std::nullopt;
         throwPosixError(errno);
     }
@@ -69,12 +52,14 @@ std::optional<OpenFolder::Child> OpenFolder::child(const std::string& name) cons
                            std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch))};
 }
 
-OpenFolder OpenFolder::openChild(const std::string& name) const { return openAt(descriptor_, name.c_str(), false); }
+OpenFolder OpenFolder::openChild(const std::string& name) const {
+    return openAt(descriptor_.get(), name.c_str(), false);
+}
 
 std::vector<std::string> OpenFolder::childNames() const {
     if (!listable_) throwPosixError(EACCES);
     // A descriptor of its own: the stream takes it over and moves its reading position.
-    const int descriptor = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::openat(descriptor_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) throwPosixError(errno);
     DIR* stream = ::fdopendir(descriptor);
     if (stream == nullptr) {
@@ -106,11 +91,11 @@ void unlinkUnlessGone(int folder, const std::string& name, int flags) {
 
 void OpenFolder::removeChild(const std::string& name) const {
     struct stat status {};
-    if (::fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(descriptor_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return;
         throwPosixError(errno);
     }
-    if (!S_ISDIR(status.st_mode)) return unlinkUnlessGone(descriptor_, name, 0);
+    if (!S_ISDIR(status.st_mode)) return unlinkUnlessGone(descriptor_.get(), name, 0);
     std::optional<OpenFolder> child;
     try {
         child = openChild(name);
@@ -119,11 +104,11 @@ void OpenFolder::removeChild(const std::string& name) const {
         if (error.code() == ENOENT) return;
         // Swapped for a link or a file since it was looked at: that goes itself, and
         // nothing is removed through it.
-        if (error.code() == ELOOP || error.code() == ENOTDIR) return unlinkUnlessGone(descriptor_, name, 0);
+        if (error.code() == ELOOP || error.code() == ENOTDIR) return unlinkUnlessGone(descriptor_.get(), name, 0);
         throw;
     }
     for (const auto& grandchild : child->childNames()) child->removeChild(grandchild);
-    unlinkUnlessGone(descriptor_, name, AT_REMOVEDIR);
+    unlinkUnlessGone(descriptor_.get(), name, AT_REMOVEDIR);
 }
 
 }  // namespace platform

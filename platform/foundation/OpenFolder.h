@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/UniqueDescriptor.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -20,12 +22,6 @@ public:
     static OpenFolder open(const std::filesystem::path& path);
     // Opens the directory at `path`, following a final symbolic link as well.
     static OpenFolder openThroughLinks(const std::filesystem::path& path);
-
-    ~OpenFolder();
-    OpenFolder(OpenFolder&& other) noexcept;
-    OpenFolder& operator=(OpenFolder&& other) noexcept;
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
 
     enum class Kind { regularFile, folder, other };
     struct Child {
@@ -52,7 +48,7 @@ private:
     OpenFolder(int descriptor, bool listable) : descriptor_(descriptor), listable_(listable) {}
     static OpenFolder openAt(int folder, const char* path, bool followLink);
 
-    int descriptor_ = -1;
+    UniqueDescriptor descriptor_;
     // A folder we may look up names in but not read is opened for lookups alone.
     bool listable_ = true;
 };

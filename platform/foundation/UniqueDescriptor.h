@@ -31,6 +31,9 @@ public:
         if (descriptor_ >= 0) ::close(descriptor_);
         descriptor_ = -1;
     }
+    // Closes now and throws close's failure as a POSIX error (see PosixError): on some file
+    // systems a write error shows only here. Holds none afterwards, whatever the outcome.
+    void closeChecked();
 
 private:
     int descriptor_ = -1;

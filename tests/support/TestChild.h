@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Pidfd.h"
 #include "tests/support/PollUntil.h"
+#include "platform/foundation/UniqueDescriptor.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -93,17 +94,14 @@ private:
 class WatchedProcess {
 public:
     explicit WatchedProcess(pid_t pid) : descriptor_(platform::pidfdOpen(pid)) {
-        if (descriptor_ < 0) ADD_FAILURE() << "no pidfd for " << pid << ": " << std::strerror(errno);
+        if (!descriptor_.isOpen()) ADD_FAILURE() << "no pidfd for " << pid << ": " << std::strerror(errno);
     }
-    ~WatchedProcess() {
-        kill();
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
+    ~WatchedProcess() { kill(); }
     WatchedProcess(const WatchedProcess&) = delete;
     WatchedProcess& operator=(const WatchedProcess&) = delete;
 
     bool hasEnded(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) const {
-        pollfd readable{descriptor_, POLLIN, 0};
+        pollfd readable{descriptor_.get(), POLLIN, 0};
         return ::poll(&readable, 1, static_cast<int>(wait.count())) > 0;
     }
     bool waitUntilEnded() const { return hasEnded(kChildPatience); }
@@ -113,7 +111,7 @@ public:
     bool isReaped() const {
         siginfo_t info;
         std::memset(&info, 0, sizeof info);
-        return ::waitid(P_PIDFD, static_cast<id_t>(descriptor_), &info, WEXITED | WNOHANG | WNOWAIT) < 0 &&
+        return ::waitid(P_PIDFD, static_cast<id_t>(descriptor_.get()), &info, WEXITED | WNOHANG | WNOWAIT) < 0 &&
                errno == ECHILD;
     }
     bool waitUntilReaped() const {
@@ -125,16 +123,16 @@ public:
         if (!waitUntilEnded()) return std::nullopt;
         siginfo_t info;
         std::memset(&info, 0, sizeof info);
-        if (::waitid(P_PIDFD, static_cast<id_t>(descriptor_), &info, WEXITED) < 0) return std::nullopt;
+        if (::waitid(P_PIDFD, static_cast<id_t>(descriptor_.get()), &info, WEXITED) < 0) return std::nullopt;
         return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
     }
 
     void kill() const {
-        if (descriptor_ >= 0) platform::pidfdSendSignal(descriptor_, SIGKILL);
+        if (descriptor_.isOpen()) platform::pidfdSendSignal(descriptor_.get(), SIGKILL);
     }
 
 private:
-    int descriptor_;
+    platform::UniqueDescriptor descriptor_;
 };
 
 }  // namespace corvane::test

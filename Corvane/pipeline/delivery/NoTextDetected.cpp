@@ -4,6 +4,7 @@
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/feedback/ShowHUD.h"
 #include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
+#include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/desktop/Alert.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/foundation/MainExecutor.h"
@@ -11,6 +12,7 @@
 namespace corvane::pipeline {
 
 void handleNoTextDetected() {
+    CaptureActivity::shared().hideProgress();
     const auto& count = SettingsKeys::textNoDetectedCount();
     const auto emptyReadings = count.value();
     if (emptyReadings > 1) {

@@ -72,23 +72,23 @@ void deliverImageText(const std::optional<QString>& text) {
 }
 
 void deliverPageTexts(const QStringList& texts) {
-    CaptureActivity::shared().hideProgress();
     if (texts.isEmpty()) {
         handleNoTextDetected();
         return;
     }
+    CaptureActivity::shared().hideProgress();
     SettingsKeys::textNoDetectedCount().set(0);
     copySpeakAndConfirm(texts.join(u'\n'));
 }
 
 // A document that is no PDF with pages holds no text; one too large to read is a failure.
 void refuse(helpers::PdfRefusal refusal) {
-    CaptureActivity::shared().hideProgress();
     if (refusal == helpers::PdfRefusal::notAPdfWithPages) {
         handleNoTextDetected();
-    } else {
-        showFailed();
+        return;
     }
+    CaptureActivity::shared().hideProgress();
+    showFailed();
 }
 
 }  // namespace

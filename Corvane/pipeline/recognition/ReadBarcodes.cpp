@@ -9,6 +9,7 @@
 #include "Corvane/pipeline/recognition/UnexpectedWorkerError.h"
 #include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
 #include "Corvane/pipeline/feedback/VoiceOverStatus.h"
+#include "Corvane/pipeline/recognition/ReadCaptureFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/SystemSounds.h"
 #include "platform/foundation/CancellationError.h"
@@ -17,7 +18,6 @@
 #include "platform/foundation/WorkerPool.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
 
-#include <limits>
 #include <variant>
 
 namespace corvane::pipeline {
@@ -25,12 +25,11 @@ namespace {
 
 using Observations = std::vector<platform::vision::BarcodeObservation>;
 
-// The codes in the capture file, or the error that kept them from being read. The capture
-// file is our own screenshot tool's, so its size is not limited here.
+// The codes in the capture file, or the error that kept them from being read.
 std::variant<Observations, platform::ErrorPtr> detectInFile(const std::filesystem::path& captureFile,
                                                             const std::stop_token& stopToken) {
     try {
-        const auto data = helpers::readRegularFile(captureFile, std::numeric_limits<std::size_t>::max());
+        const auto data = readCaptureFile(captureFile);
         return platform::vision::defaultBarcodeDetector()->detectBarcodes(data, stopToken);
     } catch (const platform::Error&) {
         return platform::currentError();

@@ -11,26 +11,21 @@
 #include "Corvane/pipeline/recovery/WarmUp.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
+#include "Corvane/pipeline/recognition/ReadCaptureFile.h"
 #include "TextRecognitionSupport/RecognitionExecutionGate.h"
 #include "TextRecognitionSupport/recovery/RecognitionActivity.h"
 #include "TextRecognitionSupport/recovery/VisionKitDiagnostics.h"
 #include "platform/foundation/CapabilityProfile.h"
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/MainThreadCall.h"
-#include "platform/foundation/PosixError.h"
 #include "platform/foundation/StageTrace.h"
+#include "platform/foundation/Stopwatch.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/ImageProperties.h"
 #include "platform/vision/VNError.h"
 
-#include <QString>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 namespace corvane::pipeline {
@@ -38,46 +33,8 @@ namespace {
 
 using TextRecognition::ImageData;
 
-double uptime() { return platform::executorClock().systemUptime(); }
-
-std::int64_t millisecondsSince(double start) { return static_cast<std::int64_t>((uptime() - start) * 1000.0); }
-
-// The whole file, or the error that stopped the reading.
-ImageData readWholeFile(const std::filesystem::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) platform::throwPosixError(errno);
-    ImageData data;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const auto count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(descriptor);
-            platform::throwPosixError(error);
-        }
-        if (count == 0) break;
-        data.insert(data.end(), buffer, buffer + count);
-    }
-    ::close(descriptor);
-    return data;
-}
-
 void failOnMain(platform::ErrorPtr error) {
     platform::onMainThread([error = std::move(error)] { TextRecognition::presentRecognitionFailure(*error); });
-}
-
-void deliverOrSayNoText(const std::string& transcript, bool keepLineBreaks) {
-    if (!TextRecognition::hasVisibleText(transcript)) {
-        platform::onMainThread([] {
-            CaptureActivity::shared().hideProgress();
-            handleNoTextDetected();
-        });
-        return;
-    }
-    auto text = QString::fromStdString(transcript);
-    if (!keepLineBreaks) text.replace(u'\n', u' ');
-    platform::onMainThread([text] { TextRecognition::deliverRecognizedText(text); });
 }
 
 bool readsWithAnalyzerFirst(const std::string& language) {
@@ -95,7 +52,7 @@ void readWithAnalyzerFirst(const ImageData& data, bool keepLineBreaks, const std
         return;
     }
     auto& gate = RecognitionExecutionGate::shared();
-    const double waitStarted = uptime();
+    const platform::Stopwatch wait;
     std::optional<RecognitionExecutionGate::Guard> guard;
     try {
         guard.emplace(gate, gate.acquire(stopToken));
@@ -105,11 +62,11 @@ void readWithAnalyzerFirst(const ImageData& data, bool keepLineBreaks, const std
     }
     const auto priority = RecognitionActivity::priorityDescription();
     const auto context = platform::onMainThread(
-        [waitStarted, priority] {
-            return TextRecognition::traceDescription(millisecondsSince(waitStarted), "VisionKit user OCR", priority);
+        [wait, priority] {
+            return TextRecognition::traceDescription(wait.elapsedMilliseconds(), "VisionKit user OCR", priority);
         },
         stopToken);
-    const double analysisStarted = uptime();
+    const platform::Stopwatch analysis;
     std::string transcript;
     try {
         transcript = platform::vision::defaultImageAnalyzer()->analyze(data, locales, stopToken);
@@ -120,9 +77,10 @@ void readWithAnalyzerFirst(const ImageData& data, bool keepLineBreaks, const std
     }
     guard.reset();
     auto diagnostics = TextRecognitionRecovery::visionKitDiagnostics(
-        data, "VisionKit", TextRecognition::hasVisibleText(transcript), millisecondsSince(analysisStarted), context);
+        data, "VisionKit", TextRecognition::hasVisibleText(transcript), analysis.elapsedMilliseconds(), context);
     platform::onMainThread([diagnostics = std::move(diagnostics)] { TextRecognition::state().lastDiagnostics = diagnostics; });
-    deliverOrSayNoText(transcript, keepLineBreaks);
+    if (!keepLineBreaks) std::replace(transcript.begin(), transcript.end(), '\n', ' ');
+    TextRecognition::deliverOrSayNoText(transcript);
 }
 
 }  // namespace
@@ -130,7 +88,7 @@ void readWithAnalyzerFirst(const ImageData& data, bool keepLineBreaks, const std
 void recognizeScreenshotFile(const std::filesystem::path& captureFile, const std::stop_token& stopToken) {
     ImageData data;
     try {
-        data = readWholeFile(captureFile);
+        data = readCaptureFile(captureFile);
     } catch (const platform::Error&) {
         failOnMain(platform::currentError());
         return;

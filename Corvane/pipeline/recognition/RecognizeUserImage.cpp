@@ -17,9 +17,9 @@
 #include "TextRecognitionSupport/recovery/VisionKitDiagnostics.h"
 #include "platform/foundation/CancellationError.h"
 #include "platform/foundation/CapabilityProfile.h"
-#include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/MainThreadCall.h"
 #include "platform/foundation/StageTrace.h"
+#include "platform/foundation/Stopwatch.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/ImageProperties.h"
 #include "platform/vision/Language.h"
@@ -33,10 +33,6 @@ namespace corvane::pipeline::TextRecognition {
 namespace {
 
 using TextRecognitionRecovery::FallbackOutcome;
-
-double uptime() { return platform::executorClock().systemUptime(); }
-
-std::int64_t millisecondsSince(double start) { return static_cast<std::int64_t>((uptime() - start) * 1000.0); }
 
 std::string lowercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -106,21 +102,22 @@ FallbackReading recognizeWithVisionKitFallback(const ImageData& imageData, bool 
     }
     const auto analyzer = platform::vision::defaultImageAnalyzer();
     const auto locales = analyzerLocales(*analyzer);
-    const double started = uptime();
+    const platform::Stopwatch analysis;
     std::string transcript;
     try {
         transcript = analyzer->analyze(imageData, locales, stopToken);
     } catch (const platform::Error& error) {
         if (TextRecognitionRecovery::isCancellation(error)) return {{}, std::nullopt, error.clone()};
         try {
-            TextRecognitionRecovery::recordFallbackAttempt(visionError, "VisionKit fallback", millisecondsSince(started),
+            TextRecognitionRecovery::recordFallbackAttempt(visionError, "VisionKit fallback",
+                                                           analysis.elapsedMilliseconds(),
                                                            FallbackOutcome::failure(error.clone()));
         } catch (const platform::Error&) {
             return {{}, std::nullopt, platform::currentError()};
         }
         return {{}, std::nullopt, visionError.clone()};
     }
-    const auto elapsed = millisecondsSince(started);
+    const auto elapsed = analysis.elapsedMilliseconds();
     const auto text = trimmed(transcript);
     try {
         auto diagnostics = TextRecognitionRecovery::recordFallbackAttempt(visionError, "VisionKit fallback", elapsed,
@@ -134,11 +131,11 @@ FallbackReading recognizeWithVisionKitFallback(const ImageData& imageData, bool 
 std::optional<std::string> recognizeUserImage(const ImageData& imageData, bool keepLineBreaks,
                                               const platform::ErrorPtr& priorError, const std::stop_token& stopToken) {
     auto& gate = RecognitionExecutionGate::shared();
-    const double waitStarted = uptime();
+    const platform::Stopwatch wait;
     RecognitionExecutionGate::Guard guard(gate, gate.acquire(stopToken));
     const auto priority = RecognitionActivity::priorityDescription();
     const auto context = platform::onMainThread(
-        [waitStarted, priority] { return traceDescription(millisecondsSince(waitStarted), "user OCR", priority); },
+        [wait, priority] { return traceDescription(wait.elapsedMilliseconds(), "user OCR", priority); },
         stopToken);
     restoreCacheCopyIfNeeded(stopToken);
 
@@ -183,15 +180,15 @@ void recognizeAndDeliver(const ImageData& imageData, bool keepLineBreaks, const 
         platform::onMainThread([error = platform::currentError()] { presentRecognitionFailure(*error); });
         return;
     }
-    // Blanks are no text: a clipboard full of spaces helps nobody.
+    deliverOrSayNoText(text);
+}
+
+void deliverOrSayNoText(const std::optional<std::string>& text) {
     if (text && hasVisibleText(*text)) {
         platform::onMainThread([delivered = QString::fromStdString(*text)] { deliverRecognizedText(delivered); });
-        return;
+    } else {
+        platform::onMainThread(handleNoTextDetected);
     }
-    platform::onMainThread([] {
-        CaptureActivity::shared().hideProgress();
-        handleNoTextDetected();
-    });
 }
 
 }  // namespace corvane::pipeline::TextRecognition

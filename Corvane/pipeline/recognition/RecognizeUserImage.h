@@ -36,6 +36,11 @@ std::optional<std::string> recognizeUserImage(const ImageData& imageData, bool k
 void recognizeAndDeliver(const ImageData& imageData, bool keepLineBreaks, const platform::ErrorPtr& priorError,
                          const std::stop_token& stopToken);
 
+// The end of a reading, from its worker: on the main thread, deliverRecognizedText when the
+// text holds anything but blanks (a clipboard full of spaces helps nobody), else
+// handleNoTextDetected.
+void deliverOrSayNoText(const std::optional<std::string>& text);
+
 // The image analyzer's try after the text requests failed with `visionError`. Worker
 // thread, holding the gate.
 FallbackReading recognizeWithVisionKitFallback(const ImageData& imageData, bool keepLineBreaks,

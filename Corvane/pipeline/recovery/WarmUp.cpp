@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/MainThreadCall.h"
+#include "platform/foundation/Stopwatch.h"
 #include "platform/foundation/WorkerPool.h"
 
 #include <QBuffer>
@@ -54,10 +55,6 @@ std::optional<Bytes> samplePng() {
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(image)) return std::nullopt;
     return Bytes(encoded.begin(), encoded.end());
-}
-
-std::int64_t millisecondsSince(double uptime) {
-    return static_cast<std::int64_t>((platform::executorClock().systemUptime() - uptime) * 1000.0);
 }
 
 TextRecognitionRecovery::Result recognizeSample(const Bytes& png, const std::string& context,
@@ -106,7 +103,7 @@ void finishFailure(const platform::Error& error, const std::stop_token& stopToke
 // the retry has been scheduled, so user readings queue behind it.
 void runWarmUp(const std::string& reason, const Bytes& png, const std::stop_token& stopToken) {
     auto& gate = RecognitionExecutionGate::shared();
-    const double waitStarted = platform::executorClock().systemUptime();
+    const platform::Stopwatch wait;
     std::optional<RecognitionExecutionGate::Guard> guard;
     try {
         guard.emplace(gate, gate.acquire(stopToken));
@@ -118,8 +115,8 @@ void runWarmUp(const std::string& reason, const Bytes& png, const std::stop_toke
     RecognitionActivity::run("Corvane OCR warm-up", [&] {
         restoreCacheCopyIfNeeded(stopToken);
         const auto context = platform::onMainThread(
-            [waitStarted, reason] {
-                return traceDescription(millisecondsSince(waitStarted), reason,
+            [wait, reason] {
+                return traceDescription(wait.elapsedMilliseconds(), reason,
                                         RecognitionActivity::priorityDescription());
             },
             stopToken);

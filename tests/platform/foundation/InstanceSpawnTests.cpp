@@ -1,9 +1,10 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/InstanceSpawn.h"
 #include "platform/foundation/RelaunchMarker.h"
+#include "platform/foundation/UniqueDescriptor.h"
+#include "tests/support/TestChild.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestChild.h"
 #include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +43,14 @@ public:
     ~HostileSpawner() {
         sigaction(SIGUSR2, &previousUsr2_, nullptr);
         pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-        ::close(descriptor_);
     }
     HostileSpawner(const HostileSpawner&) = delete;
     HostileSpawner& operator=(const HostileSpawner&) = delete;
 
-    int descriptor() const { return descriptor_; }
+    int descriptor() const { return descriptor_.get(); }
 
 private:
-    int descriptor_;
+    platform::UniqueDescriptor descriptor_;
     sigset_t previousMask_{};
     struct sigaction previousUsr2_ {};
 };

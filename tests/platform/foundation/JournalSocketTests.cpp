@@ -1,5 +1,6 @@
 #include "platform/foundation/JournalSocket.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UniqueDescriptor.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,14 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-        bound_ = ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        bound_ = ::bind(descriptor_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     }
-    ~BoundSocket() { ::close(descriptor_); }
     BoundSocket(const BoundSocket&) = delete;
     BoundSocket& operator=(const BoundSocket&) = delete;
     bool bound() const { return bound_; }
 
 private:
-    int descriptor_;
+    platform::UniqueDescriptor descriptor_;
     bool bound_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "Corvane/pipeline/recognition/ReadBarcodes.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/feedback/VoiceOverStatus.h"
+#include "Corvane/pipeline/recognition/ReadCaptureFile.h"
 #include "platform/foundation/CancellationError.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
 #include "platform/vision/fake/FakeBarcodeDetector.h"
@@ -145,6 +146,16 @@ TEST_F(BarcodeCapture, AFileThatIsNoImageFailsAndLeavesTheClipboardAlone) {
 
 TEST_F(BarcodeCapture, AMissingFileFailsTheSameWay) {
     ASSERT_TRUE(read());
+    EXPECT_EQ(hudLabels(), QStringList{"Failed"});
+}
+
+TEST_F(BarcodeCapture, AFileLargerThanAnyCaptureFailsUnread) {
+    const auto detector = std::make_shared<platform::vision::FakeBarcodeDetector>();
+    const platform::vision::ScopedDefaultBarcodeDetector installed(detector);
+    capture({{BarcodeFormat::QRCode, "never read"}});
+    std::filesystem::resize_file(captureFile_, kMaximumCaptureFileSize + 1);
+    ASSERT_TRUE(read());
+    EXPECT_EQ(detector->callCount(), 0U);
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});
 }
 

@@ -3,6 +3,7 @@
 #include "Corvane/pipeline/recognition/RecognizeUserImage.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
+#include "Corvane/pipeline/recognition/ReadCaptureFile.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/foundation/CapabilityProfile.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
@@ -19,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
+#include <thread>
 
 namespace corvane::pipeline {
 namespace {
@@ -145,6 +150,42 @@ TEST_F(CaptureReading, AnUnreadableFileEndsInTheFailureAndNothingElse) {
     EXPECT_EQ(recognizer_->callCount(), 0U);
     ASSERT_TRUE(lastDiagnostics());
 }
+
+// What stands at the capture file's place instead of a picture the screenshot tool wrote.
+struct RefusedFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> put;
+};
+
+class RefusedCaptureFile : public CaptureReading, public ::testing::WithParamInterface<RefusedFileCase> {};
+
+TEST_P(RefusedCaptureFile, EndsInTheFailureAlertWithoutAReading) {
+    GetParam().put(captureFile_);
+    ASSERT_TRUE(read());
+    EXPECT_FALSE(clipboard());
+    EXPECT_EQ(recognizer_->callCount(), 0U);
+    EXPECT_EQ(analyzer_->callCount(), 0U);
+    ASSERT_EQ(desktop_.alerts->shown.size(), 1U);
+    EXPECT_EQ(desktop_.alerts->shown[0].messageText, QStringLiteral("Text Recognition Failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedCaptureFile,
+    ::testing::Values(
+        // A picture with a long tail of zeros, which costs no disk space.
+        RefusedFileCase{"LargerThanAnyCapture", [](const fs::path& file) {
+                            fs::resize_file(file, kMaximumCaptureFileSize + 1);
+                        }},
+        RefusedFileCase{"ADevice", [](const fs::path& file) {
+                            fs::remove(file);
+                            fs::create_symlink("/dev/null", file);
+                        }},
+        // Nobody writes to it: reading it would wait for ever.
+        RefusedFileCase{"APipe", [](const fs::path& file) {
+                            fs::remove(file);
+                            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                        }}),
+    test::CaseName());
 
 TEST_F(CaptureReading, AFailureTheImageAnalyzerCuresDeliversItsTrimmedText) {
     recognizer_->setFallbackOutcome(recoverableError());
