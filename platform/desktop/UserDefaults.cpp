@@ -1,6 +1,7 @@
 #include "platform/desktop/UserDefaults.h"
 
 #include "platform/desktop/InMemoryUserDefaults.h"
+#include "platform/foundation/ProcessSlot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -45,9 +46,9 @@ struct IntegerReading {
     std::optional<std::int64_t> operator()(const std::string& value) const { return integerFromString(value); }
 };
 
-std::mutex standardMutex;
-std::shared_ptr<UserDefaults>& standardSlot() {
-    static std::shared_ptr<UserDefaults> slot;
+ProcessSlot<std::shared_ptr<UserDefaults>>& standardSlot() {
+    static ProcessSlot<std::shared_ptr<UserDefaults>> slot{
+        []() -> std::shared_ptr<UserDefaults> { return std::make_shared<InMemoryUserDefaults>(); }};
     return slot;
 }
 
@@ -81,18 +82,12 @@ void UserDefaults::registerDefaults(const std::map<std::string, DefaultsValue>& 
     for (const auto& [key, value] : defaults) registrationDomain_.insert_or_assign(key, value);
 }
 
-std::shared_ptr<UserDefaults> UserDefaults::standard() {
-    std::lock_guard lock(standardMutex);
-    auto& slot = standardSlot();
-    if (!slot) slot = std::make_shared<InMemoryUserDefaults>();
-    return slot;
-}
+std::shared_ptr<UserDefaults> UserDefaults::standard() { return standardSlot().current(); }
 
-void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) { exchangeStandard(std::move(defaults)); }
+void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) { standardSlot().install(std::move(defaults)); }
 
 std::shared_ptr<UserDefaults> UserDefaults::exchangeStandard(std::shared_ptr<UserDefaults> defaults) {
-    std::lock_guard lock(standardMutex);
-    return std::exchange(standardSlot(), std::move(defaults));
+    return standardSlot().exchange(std::move(defaults));
 }
 
 

@@ -1,36 +1,27 @@
 #include "platform/foundation/ApplicationTermination.h"
 
-#include <mutex>
+#include "platform/foundation/ProcessSlot.h"
+
 #include <utility>
 
 namespace platform {
 namespace {
 
-std::mutex& terminatorMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-ApplicationTerminator& installed() {
-    static ApplicationTerminator terminator;
+ProcessSlot<ApplicationTerminator>& installed() {
+    static ProcessSlot<ApplicationTerminator> terminator;
     return terminator;
 }
 
 }  // namespace
 
-// Called outside the guard: a terminator may well look at the slot itself.
+// Called on a copy, outside the slot's guard: a terminator may well look at the slot itself.
 bool terminateApplication() {
-    ApplicationTerminator terminator;
-    {
-        std::lock_guard lock(terminatorMutex());
-        terminator = installed();
-    }
+    const ApplicationTerminator terminator = installed().current();
     return terminator ? terminator() : false;
 }
 
 ApplicationTerminator exchangeApplicationTerminator(ApplicationTerminator terminator) {
-    std::lock_guard lock(terminatorMutex());
-    return std::exchange(installed(), std::move(terminator));
+    return installed().exchange(std::move(terminator));
 }
 
 }  // namespace platform

@@ -1,35 +1,25 @@
 #include "platform/foundation/Bundle.h"
 
 #include "platform/foundation/BuildInfo.h"
+#include "platform/foundation/ProcessSlot.h"
 
-#include <mutex>
 #include <utility>
 
 namespace platform {
 namespace {
 
-std::mutex& bundleMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-BundleInfo& current() {
-    static BundleInfo info{std::string(kBuildBundleIdentifier), std::string(kBuildBundleVersion)};
+ProcessSlot<BundleInfo>& current() {
+    static ProcessSlot<BundleInfo> info{
+        BundleInfo{std::string(kBuildBundleIdentifier), std::string(kBuildBundleVersion)}};
     return info;
 }
 
 }  // namespace
 
-BundleInfo Bundle::main() {
-    std::lock_guard lock(bundleMutex());
-    return current();
-}
+BundleInfo Bundle::main() { return current().current(); }
 
 std::optional<std::string> Bundle::mainIdentifier() { return main().identifier; }
 
-BundleInfo Bundle::exchangeMain(BundleInfo info) {
-    std::lock_guard lock(bundleMutex());
-    return std::exchange(current(), std::move(info));
-}
+BundleInfo Bundle::exchangeMain(BundleInfo info) { return current().exchange(std::move(info)); }
 
 }  // namespace platform

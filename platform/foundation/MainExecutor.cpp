@@ -1,19 +1,21 @@
 #include "platform/foundation/MainExecutor.h"
 
+#include "platform/foundation/ProcessSlot.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace platform {
 namespace {
 
-std::mutex installedMutex;
-std::shared_ptr<MainExecutor> installed;
-
-MainExecutor* currentInstalled() {
-    const std::lock_guard lock(installedMutex);
-    return installed.get();
+ProcessSlot<std::shared_ptr<MainExecutor>>& installed() {
+    static ProcessSlot<std::shared_ptr<MainExecutor>> executor;
+    return executor;
 }
+
+// The slot keeps the executor alive until the next install, and an install may not happen
+// while work of the installed one is in flight; so the raw pointer stays good for the caller.
+MainExecutor* currentInstalled() { return installed().current().get(); }
 
 }  // namespace
 
@@ -45,12 +47,10 @@ MainExecutor& mainExecutor() {
     return *executor;
 }
 
-void setMainExecutor(std::shared_ptr<MainExecutor> executor) { exchangeMainExecutor(std::move(executor)); }
+void setMainExecutor(std::shared_ptr<MainExecutor> executor) { installed().install(std::move(executor)); }
 
 std::shared_ptr<MainExecutor> exchangeMainExecutor(std::shared_ptr<MainExecutor> executor) {
-    const std::lock_guard lock(installedMutex);
-    installed.swap(executor);
-    return executor;
+    return installed().exchange(std::move(executor));
 }
 
 bool isMainThread() {

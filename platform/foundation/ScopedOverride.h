@@ -8,7 +8,8 @@ namespace platform {
 // profile, the bundle information, the default recognizer, the standard settings) for the
 // lifetime of the object, then puts the previous value back. For tests. `Exchange` stores
 // its argument in the slot and returns what was there, in one step under the slot's own
-// guard, so that no reader ever sees a half-made swap.
+// guard, so that no reader ever sees a half-made swap: for a ProcessSlot, the owner's
+// function that calls its exchange().
 template <typename Value, Value (*Exchange)(Value)>
 class ScopedOverride {
 public:

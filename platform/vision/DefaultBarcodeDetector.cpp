@@ -1,8 +1,8 @@
 #include "platform/vision/DefaultBarcodeDetector.h"
 
+#include "platform/foundation/ProcessSlot.h"
 #include "platform/vision/VNError.h"
 
-#include <mutex>
 #include <utility>
 
 namespace platform::vision {
@@ -16,27 +16,18 @@ public:
     }
 };
 
-std::mutex& slotMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<BarcodeDetector>& slot() {
-    static std::shared_ptr<BarcodeDetector> detector = std::make_shared<UnavailableBarcodeDetector>();
+ProcessSlot<std::shared_ptr<BarcodeDetector>>& slot() {
+    static ProcessSlot<std::shared_ptr<BarcodeDetector>> detector{
+        []() -> std::shared_ptr<BarcodeDetector> { return std::make_shared<UnavailableBarcodeDetector>(); }};
     return detector;
 }
 
 }  // namespace
 
-std::shared_ptr<BarcodeDetector> defaultBarcodeDetector() {
-    std::lock_guard lock(slotMutex());
-    return slot();
-}
+std::shared_ptr<BarcodeDetector> defaultBarcodeDetector() { return slot().current(); }
 
 std::shared_ptr<BarcodeDetector> exchangeDefaultBarcodeDetector(std::shared_ptr<BarcodeDetector> detector) {
-    if (!detector) detector = std::make_shared<UnavailableBarcodeDetector>();
-    std::lock_guard lock(slotMutex());
-    return std::exchange(slot(), std::move(detector));
+    return slot().exchange(std::move(detector));
 }
 
 }  // namespace platform::vision

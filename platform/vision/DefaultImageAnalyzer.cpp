@@ -1,8 +1,8 @@
 #include "platform/vision/DefaultImageAnalyzer.h"
 
+#include "platform/foundation/ProcessSlot.h"
 #include "platform/vision/VNError.h"
 
-#include <mutex>
 #include <utility>
 
 namespace platform::vision {
@@ -17,27 +17,18 @@ public:
     }
 };
 
-std::mutex& slotMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<ImageAnalyzer>& slot() {
-    static std::shared_ptr<ImageAnalyzer> analyzer = std::make_shared<UnavailableImageAnalyzer>();
+ProcessSlot<std::shared_ptr<ImageAnalyzer>>& slot() {
+    static ProcessSlot<std::shared_ptr<ImageAnalyzer>> analyzer{
+        []() -> std::shared_ptr<ImageAnalyzer> { return std::make_shared<UnavailableImageAnalyzer>(); }};
     return analyzer;
 }
 
 }  // namespace
 
-std::shared_ptr<ImageAnalyzer> defaultImageAnalyzer() {
-    std::lock_guard lock(slotMutex());
-    return slot();
-}
+std::shared_ptr<ImageAnalyzer> defaultImageAnalyzer() { return slot().current(); }
 
 std::shared_ptr<ImageAnalyzer> exchangeDefaultImageAnalyzer(std::shared_ptr<ImageAnalyzer> analyzer) {
-    if (!analyzer) analyzer = std::make_shared<UnavailableImageAnalyzer>();
-    std::lock_guard lock(slotMutex());
-    return std::exchange(slot(), std::move(analyzer));
+    return slot().exchange(std::move(analyzer));
 }
 
 }  // namespace platform::vision

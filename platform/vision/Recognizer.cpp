@@ -1,9 +1,9 @@
 #include "platform/vision/Recognizer.h"
 
+#include "platform/foundation/ProcessSlot.h"
 #include "platform/vision/VNError.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 namespace platform::vision {
@@ -28,13 +28,9 @@ public:
     }
 };
 
-std::mutex& defaultMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<Recognizer>& defaultSlot() {
-    static std::shared_ptr<Recognizer> recognizer = std::make_shared<UnavailableRecognizer>();
+ProcessSlot<std::shared_ptr<Recognizer>>& defaultSlot() {
+    static ProcessSlot<std::shared_ptr<Recognizer>> recognizer{
+        []() -> std::shared_ptr<Recognizer> { return std::make_shared<UnavailableRecognizer>(); }};
     return recognizer;
 }
 
@@ -80,17 +76,12 @@ std::vector<RecognizedTextObservation> performRecognition(Recognizer& recognizer
     return recognizer.recognize(imageData, configuration, std::move(stopToken));
 }
 
-std::shared_ptr<Recognizer> defaultRecognizer() {
-    std::lock_guard lock(defaultMutex());
-    return defaultSlot();
-}
+std::shared_ptr<Recognizer> defaultRecognizer() { return defaultSlot().current(); }
 
-void setDefaultRecognizer(std::shared_ptr<Recognizer> recognizer) { exchangeDefaultRecognizer(std::move(recognizer)); }
+void setDefaultRecognizer(std::shared_ptr<Recognizer> recognizer) { defaultSlot().install(std::move(recognizer)); }
 
 std::shared_ptr<Recognizer> exchangeDefaultRecognizer(std::shared_ptr<Recognizer> recognizer) {
-    if (!recognizer) recognizer = std::make_shared<UnavailableRecognizer>();
-    std::lock_guard lock(defaultMutex());
-    return std::exchange(defaultSlot(), std::move(recognizer));
+    return defaultSlot().exchange(std::move(recognizer));
 }
 
 

@@ -60,15 +60,15 @@ std::filesystem::path ScreenCapturer::captureFile() const {
     return applicationFM_.appSupportUrl / latestCaptureFileName;
 }
 
-void ScreenCapturer::capture(bool previousArea, std::optional<bool> lineBreaks, bool showsProgress) {
+void ScreenCapturer::capture(const Request& request) {
     const auto operationID = CaptureActivity::shared().beginSelection();
     if (!operationID) return;
-    captureLineBreaksOverride = lineBreaks;
+    captureLineBreaksOverride = request.lineBreaks;
     if (!mayReadScreen(*operationID)) return;
 
-    auto capture = std::make_shared<Capture>(Capture{*operationID, previousArea, showsProgress});
+    auto capture = std::make_shared<Capture>(Capture{*operationID, request.previousArea, request.showsProgress});
     std::error_code error;
-    if (previousArea && std::filesystem::exists(captureFile(), error)) {
+    if (request.previousArea && std::filesystem::exists(captureFile(), error)) {
         readPreviousArea(std::move(capture));
         return;
     }

@@ -26,6 +26,15 @@ public:
     // finished with it.
     using RecognitionHandler = std::function<void(const std::filesystem::path& captureFile, std::function<void()> done)>;
 
+    // What one capture asks for. `previousArea`: the area of the last capture again, without
+    // asking. `lineBreaks`: the capture's line-break choice (none: the setting decides).
+    // `showsProgress`: whether a long reading of the file shows the progress HUD.
+    struct Request {
+        bool previousArea = false;
+        std::optional<bool> lineBreaks = std::nullopt;
+        bool showsProgress = false;
+    };
+
     static constexpr const char* latestCaptureFileName = "screen_latest.png";
 
     // The screenshot tool installed beside the running program.
@@ -34,11 +43,9 @@ public:
     static std::shared_ptr<ScreenCapturer> make(platform::hotkeys::GlobalHotkeys& hotkeys,
                                                 std::filesystem::path launchPath = defaultLaunchPath());
 
-    // `previousArea`: the area of the last capture again, without asking. `lineBreaks`: the
-    // capture's line-break choice (none: the setting decides). `showsProgress`: whether a long
-    // reading of the file shows the progress HUD. Does nothing while another capture or an
-    // import is in progress.
-    void capture(bool previousArea, std::optional<bool> lineBreaks, bool showsProgress);
+    // Runs the capture `request` asks for. Does nothing while another capture or an import
+    // is in progress.
+    void capture(const Request& request);
 
     std::optional<RecognitionHandler> recognitionHandler;
 

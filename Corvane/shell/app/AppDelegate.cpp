@@ -6,7 +6,6 @@
 #include "Corvane/pipeline/delivery/Clipboard.h"
 #include "Corvane/pipeline/import/ImportHandedFile.h"
 #include "Corvane/pipeline/recognition/ReadBarcodes.h"
-#include "Corvane/pipeline/recognition/RecognizeCapturedText.h"
 #include "Corvane/pipeline/recovery/RelaunchControls.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/settings/ShortcutNames.h"
@@ -15,8 +14,8 @@
 #include "Corvane/pipeline/recovery/WarmUp.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
 #include "Corvane/shell/shortcuts/ClearAdditiveClipboardOnPaste.h"
-#include "Corvane/shell/shortcuts/MainLogic.h"
 #include "Corvane/shell/tray/KeyEquivalent.h"
+#include "Corvane/shell/shortcuts/MainLogic.h"
 #include "Corvane/shell/tray/RecognitionProgressHUD.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "TextRecognitionSupport/cache/ApplicationRestart.h"
@@ -193,27 +192,20 @@ void AppDelegate::statusBarButtonClicked(StatusItem::Click click) {
     statusItem_->popUpMenu(menu_.corvaneMainMenu.get());
 }
 
+// The status item and the menu capture through the shortcuts' own entries, registered by
+// completeStartup with this delegate's hotkeys and screenshot tool; a capture in progress
+// refuses them there.
 void AppDelegate::captureText() {
-    if (!isReadyForRecognition_ || CaptureActivity::shared().isBusy()) return;
-    auto capturer = pipeline::ScreenCapturer::make(*collaborators_.hotkeys, collaborators_.screenshotTool);
-    capturer->recognitionHandler = pipeline::ScreenCapturer::RecognitionHandler(pipeline::recognizeCapturedText);
-    capturer->capture(false, std::nullopt, true);
+    if (isReadyForRecognition_) MainLogic::captureText();
 }
 
 void AppDelegate::captureBarcode() {
-    if (!isReadyForRecognition_ || CaptureActivity::shared().isBusy()) return;
-    auto capturer = pipeline::ScreenCapturer::make(*collaborators_.hotkeys, collaborators_.screenshotTool);
-    capturer->recognitionHandler = pipeline::ScreenCapturer::RecognitionHandler(pipeline::readBarcodes);
-    capturer->capture(false, std::nullopt, false);
+    if (isReadyForRecognition_) MainLogic::readBarcode();
 }
 
 void AppDelegate::changeShortcutAction() { collaborators_.windows->changeShortcut(); }
 
-void AppDelegate::stopSpeakingAction() {
-    if (pipeline::speechSynthesizer && pipeline::speechSynthesizer->isSpeaking()) {
-        pipeline::speechSynthesizer->stopSpeaking();
-    }
-}
+void AppDelegate::stopSpeakingAction() { MainLogic::stopSpeaking(); }
 
 void AppDelegate::clearHistoryAction() { SettingsKeys::clipboardKey().set(""); }
 

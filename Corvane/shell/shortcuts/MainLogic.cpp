@@ -80,27 +80,26 @@ void registerCaptureModeShortcutHandlers(platform::hotkeys::GlobalHotkeys& hotke
     disable(hotkeys, Names::keepHistoryShortcut);
 }
 
-void startCapture(const RecognitionHandler& handler, bool previousArea, std::optional<bool> lineBreaks,
-                  bool showsProgress) {
+void startCapture(const RecognitionHandler& handler, const CaptureRequest& request) {
     auto& registered = captures();
     if (registered.hotkeys == nullptr) return;
     auto capturer = pipeline::ScreenCapturer::make(*registered.hotkeys, registered.screenshotTool);
     if (handler) capturer->recognitionHandler = handler;
-    capturer->capture(previousArea, lineBreaks, showsProgress);
+    capturer->capture(request);
 }
 
-void captureText() { startCapture(textHandler(), false, std::nullopt, true); }
-void readBarcode() { startCapture(captures().readBarcodes, false, std::nullopt, false); }
-void capturePreviousArea() { startCapture(textHandler(), true, std::nullopt, true); }
-void captureWithoutLineBreaks() { startCapture(textHandler(), false, false, true); }
-void captureWithLineBreaks() { startCapture(textHandler(), false, true, true); }
+void captureText() { startCapture(textHandler(), {.showsProgress = true}); }
+void readBarcode() { startCapture(captures().readBarcodes, {.showsProgress = false}); }
+void capturePreviousArea() { startCapture(textHandler(), {.previousArea = true, .showsProgress = true}); }
+void captureWithoutLineBreaks() { startCapture(textHandler(), {.lineBreaks = false, .showsProgress = true}); }
+void captureWithLineBreaks() { startCapture(textHandler(), {.lineBreaks = true, .showsProgress = true}); }
 
 // The line-break choice is fixed here, at the release of the shortcut: a Ctrl+L during the
 // selection changes the setting but not this capture.
 void captureWithTextToSpeech() {
     if (CaptureActivity::shared().isBusy()) return;
     SettingsKeys::isTriggeredWithTexttoSpeechShortcut().set(true);
-    startCapture(textHandler(), false, SettingsKeys::lineSettings().value(), true);
+    startCapture(textHandler(), {.lineBreaks = SettingsKeys::lineSettings().value(), .showsProgress = true});
 }
 
 void stopSpeaking() {

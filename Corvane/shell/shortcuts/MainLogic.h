@@ -3,7 +3,6 @@
 #include "Corvane/pipeline/capture/ScreenCapturer.h"
 
 #include <filesystem>
-#include <optional>
 
 namespace platform::hotkeys {
 class GlobalHotkeys;
@@ -16,6 +15,7 @@ namespace corvane::shell {
 namespace MainLogic {
 
 using RecognitionHandler = pipeline::ScreenCapturer::RecognitionHandler;
+using CaptureRequest = pipeline::ScreenCapturer::Request;
 
 // Declares the four default combinations (each stored only when the user has none stored),
 // switches the capture-mode shortcuts off, registers their key-down toggles and the key-up
@@ -28,11 +28,13 @@ void registerShortcuts(platform::hotkeys::GlobalHotkeys& hotkeys, RecognitionHan
 // key-down toggle, then the name switched off again.
 void registerCaptureModeShortcutHandlers(platform::hotkeys::GlobalHotkeys& hotkeys);
 
-// A new capturer with `handler`, started with the three values. A capture already in
-// progress refuses it, silently.
-void startCapture(const RecognitionHandler& handler, bool previousArea, std::optional<bool> lineBreaks,
-                  bool showsProgress);
+// A new capturer with `handler`, started with `request`: the one entry of every capture the
+// shortcuts, the status item and the menu start. Before registerShortcuts it starts nothing;
+// a capture already in progress refuses it, silently.
+void startCapture(const RecognitionHandler& handler, const CaptureRequest& request);
 
+// The actions of the key-up shortcuts; the status item and the menu run captureText,
+// readBarcode and stopSpeaking too.
 void captureText();
 void readBarcode();
 void capturePreviousArea();

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(Capturer, ASelectionIsHandedToTheHandlerAndTheOperationEndsWhenItIsDone) {
     auto capturer = makeCapturer();
-    capturer->capture(false, std::nullopt, true);
+    capturer->capture({.showsProgress = true});
     ASSERT_TRUE(launched());
     EXPECT_EQ(desktop_.processes->launches[0].executable, "/opt/corvane/bin/corvane-screencapture");
     EXPECT_EQ(arguments(), (Strings{"-i", path()}));
@@ -120,7 +120,7 @@ TEST_P(ExitTable, EndsTheOperationWithTheRightWords) {
     const auto& row = GetParam();
     auto capturer = makeCapturer();
     if (!row.hasHandler) capturer->recognitionHandler.reset();
-    capturer->capture(row.previousArea, std::nullopt, true);
+    capturer->capture({.previousArea = row.previousArea, .showsProgress = true});
     ASSERT_TRUE(launched());
     toolExits(row.status, row.wroteFile);
 
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Capturer, ThePreviousAreaIsStoredBeforeItsFileGoesAndAskedForWithoutASelection) {
     writePreviousCapture(QStringLiteral("10,20,300,40"));
     auto capturer = makeCapturer();
-    capturer->capture(true, std::nullopt, true);
+    capturer->capture({.previousArea = true, .showsProgress = true});
     ASSERT_TRUE(launched());
     EXPECT_EQ(arguments(), (Strings{"-R", "10,20,300,40", path()}));
     EXPECT_EQ(SettingsKeys::previousCaptureAread().value(), "10,20,300,40");
@@ -154,7 +154,7 @@ TEST_F(Capturer, ThePreviousAreaIsStoredBeforeItsFileGoesAndAskedForWithoutASele
 TEST_F(Capturer, AnUnreadablePreviousAreaFallsBackToTheDefaultSquare) {
     writePreviousCapture(QStringLiteral("not a rectangle"));
     auto capturer = makeCapturer();
-    capturer->capture(true, std::nullopt, true);
+    capturer->capture({.previousArea = true, .showsProgress = true});
     ASSERT_TRUE(launched());
     EXPECT_EQ(arguments(), (Strings{"-R", "0,0,100,100", path()}));
     EXPECT_EQ(SettingsKeys::previousCaptureAread().value(), "0,0,100,100");
@@ -173,7 +173,7 @@ TEST_P(SoundPlacement, SilenceGoesSecondInASelectionAndFirstForThePreviousArea) 
     settings_->set("Sound", GetParam().sound);
     if (GetParam().previousArea) writePreviousCapture(QStringLiteral("1,2,3,4"));
     auto capturer = makeCapturer();
-    capturer->capture(GetParam().previousArea, std::nullopt, true);
+    capturer->capture({.previousArea = GetParam().previousArea, .showsProgress = true});
     ASSERT_TRUE(launched());
     auto expected = GetParam().before;
     expected.push_back(path());
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SoundPlacement,
 
 TEST_F(Capturer, APreviousAreaWithoutAFileRunsAsASelection) {
     auto capturer = makeCapturer();
-    capturer->capture(true, std::nullopt, true);
+    capturer->capture({.previousArea = true, .showsProgress = true});
     ASSERT_TRUE(launched());
     EXPECT_EQ(arguments(), (Strings{"-i", path()}));
 }
@@ -201,7 +201,7 @@ TEST_F(Capturer, ACaptureWhileAnotherRunsDoesNothingAtAll) {
     desktop_.screenAccess->granted = false;
     settings_->set("Permissions", true);
 
-    makeCapturer()->capture(false, false, true);
+    makeCapturer()->capture({.lineBreaks = false, .showsProgress = true});
     EXPECT_EQ(captureLineBreaksOverride, true);
     EXPECT_EQ(desktop_.screenAccess->probes, 0);
     EXPECT_TRUE(desktop_.alerts->shown.empty());
@@ -212,24 +212,24 @@ TEST_F(Capturer, ACaptureWhileAnotherRunsDoesNothingAtAll) {
 
 TEST_F(Capturer, TheLineBreakChoiceOfTheCaptureIsKeptForItsReading) {
     auto capturer = makeCapturer();
-    capturer->capture(false, false, true);
+    capturer->capture({.lineBreaks = false, .showsProgress = true});
     EXPECT_EQ(captureLineBreaksOverride, false);
     ASSERT_TRUE(launched());
     toolExits(1, false);
 
-    makeCapturer()->capture(false, std::nullopt, true);
+    makeCapturer()->capture({.showsProgress = true});
     EXPECT_EQ(captureLineBreaksOverride, std::nullopt);
 }
 
 TEST_F(Capturer, TheFirstRefusedScreenIsNotedQuietlyAndLaterOnesAsk) {
     desktop_.screenAccess->granted = false;
-    makeCapturer()->capture(false, std::nullopt, true);
+    makeCapturer()->capture({.showsProgress = true});
     EXPECT_TRUE(SettingsKeys::permissions().value());
     EXPECT_TRUE(desktop_.alerts->shown.empty());
     EXPECT_FALSE(activity().isBusy());
 
     desktop_.alerts->responses = {alertFirstButtonReturn};
-    makeCapturer()->capture(false, std::nullopt, true);
+    makeCapturer()->capture({.showsProgress = true});
     ASSERT_EQ(desktop_.alerts->shown.size(), 1U);
     EXPECT_EQ(desktop_.alerts->shown[0].messageText,
               QStringLiteral("Corvane was previously denied access to capture your screen"));
@@ -245,20 +245,20 @@ TEST_F(Capturer, TheDeniedAlertCanOpenTheSettingsOrBeClosedToTryAnyway) {
     settings_->set("Permissions", true);
     desktop_.alerts->responses = {alertSecondButtonReturn, alertClosedReturn};
 
-    makeCapturer()->capture(false, std::nullopt, true);
+    makeCapturer()->capture({.showsProgress = true});
     EXPECT_EQ(desktop_.workspace->settingsPanes,
               QStringList{"x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"});
     EXPECT_FALSE(activity().isBusy());
     EXPECT_TRUE(desktop_.processes->launches.empty());
 
-    makeCapturer()->capture(false, std::nullopt, true);
+    makeCapturer()->capture({.showsProgress = true});
     EXPECT_TRUE(launched());
 }
 
 TEST_F(Capturer, CaptureModeShortcutsAreLiveOnlyWhileTheToolRuns) {
     registerCaptureModeShortcuts();
     auto capturer = makeCapturer();
-    capturer->capture(false, std::nullopt, true);
+    capturer->capture({.showsProgress = true});
     ASSERT_TRUE(launched());
     EXPECT_TRUE(keys_->calls.empty()) << "switched on by the main loop's next turn, not during the call";
     executor_->runUntilIdle();
@@ -273,7 +273,7 @@ TEST_F(Capturer, CaptureModeShortcutsAreLiveOnlyWhileTheToolRuns) {
 TEST_F(Capturer, AToolThatCannotStartFailsAndSwitchesTheShortcutsBackOff) {
     registerCaptureModeShortcuts();
     desktop_.processes->failNextLaunchWithErrno = ENOENT;
-    makeCapturer()->capture(false, std::nullopt, true);
+    makeCapturer()->capture({.showsProgress = true});
     EXPECT_FALSE(activity().isBusy());
     EXPECT_EQ(announcements(), QStringList{"Screen Capture Failed"});
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});
@@ -287,7 +287,7 @@ TEST_F(Capturer, TheCapturerLivesUntilItsToolHasExited) {
     {
         auto capturer = makeCapturer();
         weak = capturer;
-        capturer->capture(false, std::nullopt, true);
+        capturer->capture({.showsProgress = true});
     }
     ASSERT_TRUE(launched());
     EXPECT_FALSE(weak.expired());

@@ -32,7 +32,7 @@ class SelectionThenPreviousArea : public CapturerOnXServer, public ::testing::Wi
 // area then takes the same pixels again without asking, through the rectangle the file kept.
 TEST_P(SelectionThenPreviousArea, ReachTheHandlerWithTheSamePixels) {
     settings_->set("Sound", GetParam().sound);
-    makeCapturer()->capture(false, std::nullopt, true);
+    makeCapturer()->capture({.showsProgress = true});
     ASSERT_TRUE(awaitOverlays()) << "the tool shows no selection overlay";
     EXPECT_TRUE(captureModeShortcutsAre(true)) << "the capture-mode shortcuts are live while the user selects";
     EXPECT_EQ(activity().phase(), Phase::selecting);
@@ -51,7 +51,7 @@ TEST_P(SelectionThenPreviousArea, ReachTheHandlerWithTheSamePixels) {
     EXPECT_TRUE(std::filesystem::exists(captureFile())) << "the file stays for the next capture of the same area";
 
     awaitPattern();
-    makeCapturer()->capture(true, std::nullopt, true);
+    makeCapturer()->capture({.previousArea = true, .showsProgress = true});
     ASSERT_TRUE(awaitHandedOn(2)) << "a capture of the previous area must need no selection";
     const HandedOn& again = handedOn_[1];
     EXPECT_EQ(pipeline::SettingsKeys::previousCaptureAread().value(), rectText(kSelected));
@@ -82,7 +82,7 @@ class EscapeDuringTheSelection : public CapturerOnXServer, public ::testing::Wit
 // up is then a failure of the capture the user asked for, not a cancel.
 TEST_P(EscapeDuringTheSelection, EndsTheOperationWithoutTheHandler) {
     ASSERT_FALSE(std::filesystem::exists(captureFile()));
-    makeCapturer()->capture(GetParam().previousArea, std::nullopt, true);
+    makeCapturer()->capture({.previousArea = GetParam().previousArea, .showsProgress = true});
     ASSERT_TRUE(awaitOverlays()) << "the tool shows no selection overlay";
     EXPECT_TRUE(captureModeShortcutsAre(true));
 

@@ -1,6 +1,7 @@
 // StatusItem.h keeps a QPointer<QMenu>, whose inline accessor needs the whole class.
 #include <QMenu>
 
+#include "Corvane/pipeline/capture/CaptureLineBreaksOverride.h"
 #include "Corvane/pipeline/delivery/Clipboard.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/recovery/WarmUp.h"
@@ -442,6 +443,104 @@ TEST_F(ShellDelegate, WhileTheMenuIsOpenItsThreeShortcutsAreOffAndComeBackWhenIt
     for (const auto name : names) EXPECT_TRUE(hotkeys_.isEnabled(name));
     EXPECT_EQ(delegate_->statusItem().attachedMenu(), nullptr);
     EXPECT_TRUE(keys_->tap(kCaptureKeys));
+}
+
+// ---- Captures from the status item and the menu ---------------------------------------------
+
+struct EntryCase {
+    const char* name;
+    void (*start)(AppDelegate&);
+    // The shortcut that starts the same capture.
+    platform::hotkeys::ShortcutName shortcut;
+};
+
+void PrintTo(const EntryCase& row, std::ostream* out) { *out << row.name; }
+
+class CaptureEntry : public ShellDelegate, public ::testing::WithParamInterface<EntryCase> {
+protected:
+    // What one start of a capture did, the tool's run cancelled by the user.
+    struct Outcome {
+        std::vector<std::pair<std::filesystem::path, Strings>> runs;
+        std::optional<bool> lineBreaks;
+        bool screenRefusalNoted = false;
+        QStringList announced;
+        bool operator==(const Outcome&) const = default;
+    };
+
+    template <typename Start>
+    Outcome startAndCancel(Start start) {
+        const auto runsBefore = desktop_.processes->launches.size();
+        const auto announcedBefore = announcements().size();
+        SettingsKeys::permissions().set(false);
+        pipeline::captureLineBreaksOverride = true;  // an earlier capture's choice
+        start();
+        executor_->runUntilIdle();
+        Outcome outcome;
+        for (auto run = runsBefore; run < desktop_.processes->launches.size(); ++run) {
+            const auto& launch = desktop_.processes->launches[run];
+            outcome.runs.emplace_back(launch.executable, launch.arguments);
+            desktop_.processes->exit(run, 1);
+        }
+        executor_->runUntilIdle();
+        outcome.lineBreaks = pipeline::captureLineBreaksOverride;
+        outcome.screenRefusalNoted = SettingsKeys::permissions().value();
+        outcome.announced = announcements().mid(announcedBefore);
+        return outcome;
+    }
+};
+
+// The status item and the menu start their captures through the shortcuts' entry: the same
+// tool run and line-break choice, and the same refusals while a capture runs or while the
+// screen cannot be read.
+TEST_P(CaptureEntry, StartsWhatItsShortcutStartsAndIsRefusedWhereTheShortcutIs) {
+    const auto& row = GetParam();
+    launchWith(LaunchPreparation::ready());
+    const Shortcut keys{XKB_KEY_F7, 0};
+    hotkeys_.setShortcut(row.shortcut, keys);
+    for (const bool readable : {true, false}) {
+        for (const bool busy : {false, true}) {
+            desktop_.screenAccess->granted = readable;
+            const auto running = busy ? CaptureActivity::shared().beginSelection() : std::nullopt;
+            const auto fromEntry = startAndCancel([&] { row.start(*delegate_); });
+            const auto fromShortcut = startAndCancel([&] { EXPECT_TRUE(keys_->tap(keys)); });
+            if (running) CaptureActivity::shared().finish(*running);
+
+            const auto state = std::string(readable ? "readable" : "refused") + (busy ? ", busy" : ", idle");
+            EXPECT_EQ(fromEntry, fromShortcut) << state;
+            EXPECT_EQ(fromEntry.runs.size(), readable && !busy ? 1U : 0U) << state;
+            EXPECT_EQ(fromEntry.screenRefusalNoted, !readable && !busy) << state;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, CaptureEntry,
+    ::testing::Values(
+        EntryCase{"StatusItemRightClick", [](AppDelegate& d) { d.statusBarButtonClicked(StatusItem::Click::right); },
+                  Names::keyboardShortcut},
+        EntryCase{"CaptureTextItem", [](AppDelegate& d) { d.captureTextAction(); }, Names::keyboardShortcut},
+        EntryCase{"ReadBarcodeItem", [](AppDelegate& d) { d.captureBarcode(); }, Names::barcodeShortcut}),
+    test::CaseName());
+
+TEST_F(ShellDelegate, TheStopSpeakingItemStopsOnlyAVoiceThatSpeaksAsItsShortcutDoes) {
+    launchWith(LaunchPreparation::ready());
+    const Shortcut keys{XKB_KEY_F8, 0};
+    hotkeys_.setShortcut(Names::stopSpeakingShortcut, keys);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"item", [this] { delegate_->stopSpeakingAction(); }},
+        {"shortcut", [&] { EXPECT_TRUE(keys_->tap(keys)); }},
+    };
+    for (const auto& [way, stop] : ways) {
+        pipeline::speechSynthesizer.reset();
+        stop();  // no voice yet
+        auto voice = std::make_shared<test::FakeSpeechSynthesizer>();
+        pipeline::speechSynthesizer = voice;
+        stop();
+        EXPECT_TRUE(voice->calls.isEmpty()) << way << ": a silent voice is left alone";
+        voice->startSpeaking(QStringLiteral("a result"));
+        stop();
+        EXPECT_FALSE(voice->isSpeaking()) << way;
+    }
 }
 
 // ---- The progress HUD of a long reading ---------------------------------------------------
