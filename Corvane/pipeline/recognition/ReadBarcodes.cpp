@@ -1,6 +1,5 @@
 #include "Corvane/pipeline/recognition/ReadBarcodes.h"
 
-#include "Corvane/helpers/ReadRegularFile.h"
 #include "Corvane/pipeline/recognition/BarcodePayloadText.h"
 #include "Corvane/pipeline/delivery/Clipboard.h"
 #include "Corvane/pipeline/delivery/OpenFirstLink.h"

@@ -1,8 +1,6 @@
 #include "Corvane/pipeline/recognition/RecognizeCapturedText.h"
 
 #include "Corvane/pipeline/capture/CaptureLineBreaksOverride.h"
-#include "Corvane/pipeline/delivery/DeliverRecognizedText.h"
-#include "Corvane/pipeline/delivery/NoTextDetected.h"
 #include "Corvane/pipeline/requests/PreferredRecognitionLanguages.h"
 #include "Corvane/pipeline/recovery/PresentRecognitionFailure.h"
 #include "Corvane/pipeline/recognition/RecognizeUserImage.h"
@@ -10,7 +8,6 @@
 #include "Corvane/pipeline/recognition/UnexpectedWorkerError.h"
 #include "Corvane/pipeline/recovery/WarmUp.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
-#include "TextRecognitionSupport/CaptureActivity.h"
 #include "Corvane/pipeline/recognition/ReadCaptureFile.h"
 #include "TextRecognitionSupport/RecognitionExecutionGate.h"
 #include "TextRecognitionSupport/recovery/RecognitionActivity.h"

@@ -9,7 +9,6 @@
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/recovery/WarmUp.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
-#include "TextRecognitionSupport/CaptureActivity.h"
 #include "TextRecognitionSupport/RecognitionExecutionGate.h"
 #include "TextRecognitionSupport/recovery/ErrorClassification.h"
 #include "TextRecognitionSupport/recovery/RecognitionActivity.h"
