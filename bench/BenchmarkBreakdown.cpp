@@ -1,6 +1,7 @@
 #include "bench/BenchmarkBreakdown.h"
 
 #include "bench/FigureFormatting.h"
+#include "bench/ReadingStages.h"
 #include "bench/ReadingTotals.h"
 
 #include <algorithm>
@@ -62,7 +63,49 @@ void printHeader(std::ostream& out, const std::string& first, int width, bool ex
     out << '\n';
 }
 
+std::string stageFigure(const std::optional<double>& milliseconds) {
+    return milliseconds ? oneDecimal(*milliseconds) : "-";
+}
+
+void printStageHeader(std::ostream& out, int width) {
+    out << std::left << std::setw(width) << "image" << std::right;
+    for (const auto& stage : readingStages()) out << std::setw(14) << stage.name;
+    out << std::setw(14) << "reading" << '\n';
+}
+
+void printStageRow(std::ostream& out, const std::string& name, int width,
+                   const std::vector<std::optional<double>>& stages, double milliseconds) {
+    out << std::left << std::setw(width) << name << std::right;
+    for (std::size_t stage = 0; stage < readingStages().size(); ++stage) {
+        out << std::setw(14) << stageFigure(stage < stages.size() ? stages[stage] : std::nullopt);
+    }
+    out << std::setw(14) << oneDecimal(milliseconds) << '\n';
+}
+
+// Per stage, the sum over the images that traced it.
+std::vector<std::optional<double>> summedStages(const std::vector<ImageMeasurement>& measurements, Reader reader) {
+    std::vector<std::optional<double>> sums(readingStages().size());
+    for (const auto& m : measurements) {
+        const auto& stages = figuresOf(m, reader).stages;
+        for (std::size_t stage = 0; stage < stages.size() && stage < sums.size(); ++stage) {
+            if (stages[stage]) sums[stage] = sums[stage].value_or(0) + *stages[stage];
+        }
+    }
+    return sums;
+}
+
 }  // namespace
+
+void printStageBreakdown(std::ostream& out, const std::vector<ImageMeasurement>& measurements) {
+    const int width = nameWidth(measurements);
+    printStageHeader(out, width);
+    for (const auto& m : measurements) printStageRow(out, m.name, width, m.newer.stages, m.newer.milliseconds);
+    for (Reader reader : kOurReaders) {
+        double total = 0;
+        for (const auto& m : measurements) total += figuresOf(m, reader).milliseconds;
+        printStageRow(out, "all images, " + readerName(reader), width, summedStages(measurements, reader), total);
+    }
+}
 
 void printImageBreakdown(std::ostream& out, const std::vector<ImageMeasurement>& measurements) {
     const int width = nameWidth(measurements);

@@ -18,4 +18,9 @@ void printKindBreakdown(std::ostream& out, const std::vector<ImageMeasurement>& 
 // reader did not reproduce exactly.
 void printSpecialCharacters(std::ostream& out, const std::vector<ImageMeasurement>& measurements);
 
+// Where our warm reading's time goes, per image (the newer request) and summed over all
+// images (both requests): the median milliseconds of each stage of readingStages(), a
+// dash where a reading did not trace it, and the whole reading as timed.
+void printStageBreakdown(std::ostream& out, const std::vector<ImageMeasurement>& measurements);
+
 }  // namespace corvane::bench

@@ -2,6 +2,8 @@
 
 #include "Corvane/pipeline/requests/RecognitionRequestConfiguration.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
+#include "bench/ReadingStages.h"
+#include "bench/StageTraceFile.h"
 #include "TextRecognitionSupport/recovery/RecognitionWithRecovery.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
@@ -21,7 +23,7 @@ std::shared_ptr<platform::desktop::UserDefaults> englishSettings() {
 }
 
 RecoveryReading readingOf(const TextRecognitionRecovery::Result& result) {
-    RecoveryReading reading{{}, result.diagnostics.outcome, {}};
+    RecoveryReading reading{{}, result.diagnostics.outcome, {}, {}};
     for (std::size_t index = 0; index < result.lines.size(); ++index) {
         reading.text += (index == 0 ? "" : "\n") + result.lines[index].text;
     }
@@ -35,12 +37,18 @@ BenchmarkRecognition::BenchmarkRecognition()
     : settings_(englishSettings()), recognizer_(std::make_shared<platform::vision::TesseractRecognizer>()) {}
 
 RecoveryReading BenchmarkRecognition::read(RequestKind kind, std::span<const std::uint8_t> png) const {
-    if (kind == RequestKind::older) {
-        const auto request = pipeline::makeLegacyTextRequest();
-        return readingOf(TextRecognitionRecovery::recognize(png, request, kLanguage, kContext, nullptr));
-    }
-    const auto request = pipeline::makeTextRequest();
-    return readingOf(TextRecognitionRecovery::recognize(png, request, kLanguage, kContext, nullptr));
+    const auto requested = traceClockNanoseconds();
+    const auto result = kind == RequestKind::older
+                            ? TextRecognitionRecovery::recognize(png, pipeline::makeLegacyTextRequest(), kLanguage,
+                                                                 kContext, nullptr)
+                            : TextRecognitionRecovery::recognize(png, pipeline::makeTextRequest(), kLanguage,
+                                                                 kContext, nullptr);
+    const auto returned = traceClockNanoseconds();
+    auto reading = readingOf(result);
+    reading.marks = {{std::string(kReadingRequested), requested},
+                     {std::string(kReadingReturned), returned},
+                     {std::string(kReadingLaidOut), traceClockNanoseconds()}};
+    return reading;
 }
 
 }  // namespace corvane::bench

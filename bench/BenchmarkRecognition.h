@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/pipeline/layout/TextAnalyzer.h"
+#include "bench/CaptureTrace.h"
 #include "platform/desktop/UserDefaults.h"
 #include "platform/vision/Recognizer.h"
 
@@ -17,6 +18,7 @@ struct RecoveryReading {
     std::string text;     // the lines in their order, joined by "\n"
     std::string outcome;  // the run's record: "succeeded", "recovered" or "no text"
     pipeline::TextAnalyzer::Texts laidOut;  // the lines through the application's text layout
+    std::vector<TraceEvent> marks;           // the reading's steps as the benchmark saw them (ReadingStages.h)
 };
 
 // Readings as the application makes them: the Tesseract back end as the default

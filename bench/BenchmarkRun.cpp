@@ -2,6 +2,7 @@
 
 #include "bench/Median.h"
 #include "bench/ReadingScore.h"
+#include "bench/ReadingStages.h"
 #include "bench/TesseractCommand.h"
 #include "platform/foundation/Error.h"
 
@@ -18,7 +19,21 @@ struct TimedText {
     ReadingTexts texts;
     std::string note;
     double milliseconds = 0;
+    std::vector<std::optional<double>> stages;
 };
+
+// Per stage, the median of the readings that have it.
+std::vector<std::optional<double>> medianStages(const std::vector<std::vector<std::optional<double>>>& readings) {
+    std::vector<std::optional<double>> medians;
+    for (std::size_t stage = 0; stage < readingStages().size(); ++stage) {
+        std::vector<double> times;
+        for (const auto& reading : readings) {
+            if (stage < reading.size() && reading[stage]) times.push_back(*reading[stage]);
+        }
+        medians.push_back(times.empty() ? std::nullopt : std::optional<double>(median(times)));
+    }
+    return medians;
+}
 
 // Runs `read` `count` times; the last texts with the median time, scored against the image.
 // A failure is reported as the reading's note, with nothing read.
@@ -27,14 +42,17 @@ ReadingFigures timedReadings(int count, const BenchmarkImage& image, bool laysOu
     ReadingFigures figures;
     ReadingTexts texts;
     std::vector<double> times;
+    std::vector<std::vector<std::optional<double>>> stages;
     try {
         for (int index = 0; index < count; ++index) {
             auto reading = read();
             times.push_back(reading.milliseconds);
+            stages.push_back(std::move(reading.stages));
             texts = std::move(reading.texts);
             figures.note = std::move(reading.note);
         }
         figures.milliseconds = median(times);
+        if (laysOut) figures.stages = medianStages(stages);
         figures.text = texts.text;
     } catch (const platform::Error& error) {
         figures = ReadingFigures{};
@@ -51,8 +69,11 @@ ReadingFigures timedReadings(int count, const BenchmarkImage& image, bool laysOu
 
 }  // namespace
 
-BenchmarkRun::BenchmarkRun(const BenchmarkRecognition& recognition, int timedReadings)
-    : recognition_(recognition), timedReadings_(std::max(timedReadings, 1)) {}
+BenchmarkRun::BenchmarkRun(const BenchmarkRecognition& recognition, int timedReadings,
+                           std::optional<std::filesystem::path> trace)
+    : recognition_(recognition), timedReadings_(std::max(timedReadings, 1)) {
+    if (trace) trace_.emplace(std::move(*trace));
+}
 
 ImageMeasurement BenchmarkRun::measure(const BenchmarkImage& image) {
     return {image.name,
@@ -65,13 +86,21 @@ ImageMeasurement BenchmarkRun::measure(const BenchmarkImage& image) {
 
 ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& image) const {
     const auto read = [&] {
+        if (trace_) trace_->newEvents();  // what earlier readings left
         const auto start = std::chrono::steady_clock::now();
         auto reading = recognition_.read(kind, image.png);
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        std::vector<std::optional<double>> stages;
+        if (trace_) {
+            auto events = trace_->newEvents();
+            events.insert(events.end(), reading.marks.begin(), reading.marks.end());
+            stages = readingStageTimes(events);
+        }
         return TimedText{{std::move(reading.text), std::move(reading.laidOut.withLineBreaks),
                           std::move(reading.laidOut.joined)},
                          std::move(reading.outcome),
-                         elapsed.count()};
+                         elapsed.count(),
+                         std::move(stages)};
     };
     try {
         read();
@@ -84,7 +113,7 @@ ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& im
 ReadingFigures BenchmarkRun::readWithCommand(const BenchmarkImage& image) {
     const auto read = [&] {
         auto reading = readWithTesseractCommand(image.file);
-        return TimedText{{std::move(reading.text), std::nullopt, std::nullopt}, {}, reading.milliseconds};
+        return TimedText{{std::move(reading.text), std::nullopt, std::nullopt}, {}, reading.milliseconds, {}};
     };
     if (!commandWarmed_) {
         commandWarmed_ = true;

@@ -3,6 +3,10 @@
 #include "bench/BenchmarkImage.h"
 #include "bench/BenchmarkRecognition.h"
 #include "bench/ImageMeasurement.h"
+#include "bench/StageTraceFile.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace corvane::bench {
 
@@ -12,8 +16,10 @@ namespace corvane::bench {
 // on the first image, to have its model in the page cache.
 class BenchmarkRun {
 public:
-    // `timedReadings` per reader and image, at least 1; the median counts.
-    BenchmarkRun(const BenchmarkRecognition& recognition, int timedReadings);
+    // `timedReadings` per reader and image, at least 1; the median counts. With a `trace`,
+    // the stage trace this process writes, our readings are split into their stages.
+    BenchmarkRun(const BenchmarkRecognition& recognition, int timedReadings,
+                 std::optional<std::filesystem::path> trace = std::nullopt);
 
     // The image's `file` must hold its PNG for the command-line program.
     ImageMeasurement measure(const BenchmarkImage& image);
@@ -24,6 +30,7 @@ private:
 
     const BenchmarkRecognition& recognition_;
     int timedReadings_;
+    mutable std::optional<StageTraceFile> trace_;
     bool commandWarmed_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane::bench {
 
@@ -18,6 +19,9 @@ struct ReadingFigures {
     std::optional<CharacterErrors> withLineBreaks;
     std::optional<CharacterErrors> joined;
     double milliseconds = 0;  // the median of the timed readings
+    // Our readings: per stage of readingStages(), the median of the timed readings that
+    // traced it; absent where none did.
+    std::vector<std::optional<double>> stages;
     std::string text;         // what it read
     std::string note;         // the recovery run's outcome, or why the reading failed
     bool failed = false;

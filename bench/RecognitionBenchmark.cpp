@@ -8,9 +8,11 @@
 #include "bench/FolderImages.h"
 #include "bench/PeakMemory.h"
 #include "bench/TesseractCommand.h"
+#include "platform/foundation/StageTrace.h"
 
 #include <QtCore/QTemporaryDir>
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -43,10 +45,19 @@ std::vector<BenchmarkImage> folderImages(const std::filesystem::path& folder, st
     return std::move(found.images);
 }
 
+// Turns the recognizer's stage trace on, into `file`, unless the trace goes elsewhere
+// already. The recognizer reads the variable once, at its first stage; a trace that
+// went elsewhere is not split.
+std::optional<std::filesystem::path> traceInto(const std::filesystem::path& file) {
+    if (std::getenv(platform::kStageTraceVariable) != nullptr) return std::nullopt;
+    ::setenv(platform::kStageTraceVariable, file.c_str(), 1);
+    return file;
+}
+
 std::vector<ImageMeasurement> measured(const std::vector<BenchmarkImage>& images, int timedReadings,
-                                       std::ostream& progress) {
+                                       const std::optional<std::filesystem::path>& trace, std::ostream& progress) {
     BenchmarkRecognition recognition;
-    BenchmarkRun run(recognition, timedReadings);
+    BenchmarkRun run(recognition, timedReadings, trace);
     std::vector<ImageMeasurement> measurements;
     for (const auto& image : images) {
         progress << "reading " << image.name << " (" << measurements.size() + 1 << " of " << images.size() << ")\n";
@@ -59,6 +70,8 @@ void printReport(std::ostream& out, const std::vector<ImageMeasurement>& measure
     printMeasurementTable(out, measurements);
     out << "\nReadings over their limit (3 % below 13 px, else 1 %)\n";
     printMisreadings(out, measurements);
+    out << "\nWhere our warm reading's time goes (ms, median of the timed readings; per image the newer request)\n";
+    printStageBreakdown(out, measurements);
     out << "\nPer image: folded white space, special characters, our readings through the text layout\n";
     printImageBreakdown(out, measurements);
     out << "\nPer kind of screen (the first word of the image's name)\n";
@@ -76,6 +89,9 @@ int runRecognitionBenchmark(const BenchmarkOptions& options, std::ostream& out, 
     QTemporaryDir scratch;
     if (!options.folder && !options.save && !scratch.isValid()) throw std::runtime_error("no temporary folder");
     const std::filesystem::path drawTo = options.save ? *options.save : std::filesystem::path(scratch.path().toStdString());
+    const auto trace = scratch.isValid()
+                           ? traceInto(std::filesystem::path(scratch.path().toStdString()) / "stages.trace")
+                           : std::nullopt;
     if (options.save) std::filesystem::create_directories(*options.save);
     const auto images = options.folder ? folderImages(*options.folder, out) : drawnFixtures(options.cases, drawTo);
 
@@ -83,7 +99,7 @@ int runRecognitionBenchmark(const BenchmarkOptions& options, std::ostream& out, 
         << (options.folder ? *options.folder : options.cases).string() << "\n"
         << "ours: recovery entry of the older and the newer request, warm, median of " << options.timedReadings
         << "; CLI: " << tesseractCommandVersion() << " -l eng, default settings\n\n";
-    printReport(out, measured(images, options.timedReadings, progress));
+    printReport(out, measured(images, options.timedReadings, trace, progress));
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/vision/tesseract/detail/RecognitionMonitor.h"
 
+#include "platform/foundation/StageTrace.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -26,7 +28,15 @@ RecognitionMonitor::RecognitionMonitor(std::stop_token stopToken, ProgressObserv
     monitor_.set_deadline_msecs(millisecondsLeft(deadline));
 }
 
-bool RecognitionMonitor::cancel(void* self, int) { return static_cast<RecognitionMonitor*>(self)->stopRequested(); }
+bool RecognitionMonitor::cancel(void* self, int) {
+    auto* monitor = static_cast<RecognitionMonitor*>(self);
+    // The engine asks first before its first word, once the page is laid out.
+    if (!monitor->laidOut_) {
+        monitor->laidOut_ = true;
+        traceStage("recognition.laid-out");
+    }
+    return monitor->stopRequested();
+}
 
 bool RecognitionMonitor::progress(tesseract::ETEXT_DESC* monitor, int, int, int, int) {
     auto* self = static_cast<RecognitionMonitor*>(monitor->cancel_this);

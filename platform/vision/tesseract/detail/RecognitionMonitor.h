@@ -34,6 +34,7 @@ private:
     std::stop_token stopToken_;
     ProgressObserver observer_;
     tesseract::ETEXT_DESC monitor_;
+    bool laidOut_ = false;
 };
 
 }  // namespace platform::vision

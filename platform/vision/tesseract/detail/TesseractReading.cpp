@@ -1,6 +1,7 @@
 #include "platform/vision/tesseract/detail/TesseractReading.h"
 
 #include "platform/foundation/CancellationError.h"
+#include "platform/foundation/StageTrace.h"
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/detail/BlockLayout.h"
@@ -77,6 +78,7 @@ std::vector<RecognizedTextObservation> recognizeWhole(tesseract::TessBaseAPI& en
         if (monitor.deadlinePassed()) deadline.giveUp();
         throwVNError(VNErrorOperationFailed, "Text recognition did not complete");
     }
+    platform::traceStage("recognition.recognized");
     return readTextLines(engine, geometry);
 }
 
@@ -130,15 +132,21 @@ std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<cons
                                                 const ReadingSettings& settings, std::stop_token stopToken,
                                                 const ProgressObserver& observer, const BandReader& readBand) {
     checkCancellation(stopToken);
+    // The stages of a reading go to the stage trace, for the benchmarks to split its time.
+    platform::traceStage("recognition.started");
     const ReadingDeadline deadline(settings.deadline);
     const PreparedImage prepared = prepareScreenText(imageData, settings.regionOfInterest, settings.preparation);
+    platform::traceStage("recognition.prepared");
     checkCancellation(stopToken);
     deadline.check();
     keepEngineOnThisThread();
     const auto kernels = KernelSelection::shared().use(settings.engine.kernels);
     auto lease = pool.acquire(settings.engine);
+    platform::traceStage("recognition.engine-ready");
     try {
-        return readPrepared(pool, lease, prepared, settings, deadline, stopToken, observer, readBand);
+        auto lines = readPrepared(pool, lease, prepared, settings, deadline, stopToken, observer, readBand);
+        platform::traceStage("recognition.read");
+        return lines;
     } catch (...) {
         rethrowEngineFailure(lease);
     }
