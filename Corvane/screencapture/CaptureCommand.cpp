@@ -45,6 +45,8 @@ ExitStatus save(const CaptureRequest& request, const FrozenDesktop& desktop, con
         report("cannot write " + request.output.string() + ": " + error.what());
         return kNotCaptured;
     }
+    // The file is in place, whole: Corvane reads it from this line on, while the tool exits.
+    std::cout << request.output.string() << std::endl;
     platform::traceStage("screencapture.exiting");
     return kCaptured;
 }

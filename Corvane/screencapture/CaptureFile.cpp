@@ -43,7 +43,7 @@ void writeCaptureFile(const std::filesystem::path& file, const QImage& image, co
     platform::traceStage("screencapture.encoded");
     // A capture killed half-way leaves its hidden temporary behind, as large as a screenshot.
     platform::removeStaleTemporaries(file);
-    // Not flushed to the disk: Corvane reads the file the moment the tool has exited, and
+    // Not flushed to the disk: Corvane reads the file the moment it is in place, and
     // after a crash of the machine a lost capture is no loss.
     platform::writeFileAtomically(file, tagged, kOwnerOnly, platform::FileDurability::cached);
     platform::traceStage("screencapture.written");
