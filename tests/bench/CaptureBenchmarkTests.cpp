@@ -193,11 +193,13 @@ TEST(CaptureBenchmarkOptions, ReadsTheCommandLine) {
     const std::vector<std::string> known{"line", "paragraph", "screen"};
     const auto defaults = parseCaptureBenchmarkOptions({}, known);
     EXPECT_EQ(defaults.captures, 8);
-    EXPECT_FALSE(defaults.programs || defaults.help);
+    EXPECT_FALSE(defaults.programs || defaults.help || defaults.busy);
     EXPECT_TRUE(defaults.cases.empty());
 
-    const auto given = parseCaptureBenchmarkOptions({"screen", "--repeat", "3", "--programs", "/tmp/old/bin", "line"}, known);
+    const auto given =
+        parseCaptureBenchmarkOptions({"screen", "--repeat", "3", "--busy", "--programs", "/tmp/old/bin", "line"}, known);
     EXPECT_EQ(given.captures, 3);
+    EXPECT_TRUE(given.busy);
     EXPECT_EQ(given.programs, "/tmp/old/bin");
     EXPECT_EQ(given.cases, (std::vector<std::string>{"screen", "line"}));
     EXPECT_TRUE(parseCaptureBenchmarkOptions({"--help"}, known).help);
