@@ -8,14 +8,16 @@
 namespace corvane::bench {
 
 const char* const kCaptureBenchmarkUsage =
-    "usage: corvane-bench-capture [--repeat N] [--programs FOLDER] [CASE...]\n"
+    "usage: corvane-bench-capture [--repeat N] [--programs FOLDER] [--busy] [CASE...]\n"
     "  Starts Corvane on an Xvfb of its own, selects areas of known text with xdotool and\n"
     "  reports, per case, the time from the button's release to the text on the clipboard\n"
     "  split by stage, our warm engine on the same pixels, grab | tesseract | xclip, and the\n"
     "  error rates. Cases: line, paragraph, screen (default: all).\n"
     "  --repeat N          timed captures per case, the median counts (default 8)\n"
     "  --programs FOLDER   run FOLDER/corvane (and its corvane-screencapture) instead of\n"
-    "                      this build's, e.g. the build of an older commit\n";
+    "                      this build's, e.g. the build of an older commit\n"
+    "  --busy              measure on a busy machine: one process per CPU spins from the\n"
+    "                      first timed capture to the last figure\n";
 
 CaptureBenchmarkOptions parseCaptureBenchmarkOptions(const std::vector<std::string>& arguments,
                                                      const std::vector<std::string>& knownCases) {
@@ -30,6 +32,8 @@ CaptureBenchmarkOptions parseCaptureBenchmarkOptions(const std::vector<std::stri
             options.captures = parseRepeatCount(arguments[++index]);
         } else if (argument == "--programs") {
             options.programs = arguments[++index];
+        } else if (argument == "--busy") {
+            options.busy = true;
         } else if (argument.starts_with("-")) {
             throw std::invalid_argument("unexpected argument " + argument);
         } else if (std::find(knownCases.begin(), knownCases.end(), argument) == knownCases.end()) {

@@ -7,9 +7,10 @@
 
 namespace corvane::bench {
 
-// The command line: corvane-bench-capture [--repeat N] [--programs FOLDER] [CASE...]
+// The command line: corvane-bench-capture [--repeat N] [--programs FOLDER] [--busy] [CASE...]
 struct CaptureBenchmarkOptions {
     int captures = 8;                                // timed captures per case; the median counts
+    bool busy = false;                               // one spinning process per CPU while measuring
     std::optional<std::filesystem::path> programs;  // holds corvane and corvane-screencapture
     std::vector<std::string> cases;                 // the cases to run, in this order; empty: all
     bool help = false;

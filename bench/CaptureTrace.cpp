@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::string_view kReleased = "screencapture.released";
 constexpr std::string_view kClipboard = "corvane.clipboard";
+// Corvane learns that the file is whole from the tool's line, or, from a tool that sends
+// none (an older one), from its exit; whichever comes first.
+constexpr std::string_view kFileComplete = "corvane.file-written|corvane.tool-exited";
 
 std::optional<TraceEvent> parseLine(std::string_view line) {
     const auto space = line.find(' ');
@@ -39,9 +42,8 @@ const std::vector<CaptureStage>& captureStages() {
         {"tool", "crop (release to picture)", kReleased, "screencapture.cropped"},
         {"tool", "PNG encoding", "screencapture.cropped", "screencapture.encoded"},
         {"tool", "writing the file", "screencapture.encoded", "screencapture.written"},
-        {"tool", "sound wait", "screencapture.written", "screencapture.exiting"},
-        {"tool", "exit", "screencapture.exiting", "corvane.tool-exited"},
-        {"program", "noticing the exit", "corvane.tool-exited", "corvane.file-handed"},
+        {"tool", "handing the file over (line or exit)", "screencapture.written", kFileComplete},
+        {"program", "taking the file on", kFileComplete, "corvane.file-handed"},
         {"program", "reading the file", "corvane.file-handed", "corvane.file-read"},
         {"program", "settings, gate, cache", "corvane.file-read", "corvane.recognition-started"},
         {"program", "recognition", "corvane.recognition-started", "corvane.recognized"},
@@ -55,11 +57,23 @@ const std::vector<CaptureStage>& captureStages() {
 CaptureTimes captureTimes(const std::vector<TraceEvent>& events) {
     std::map<std::string, std::int64_t, std::less<>> first;
     for (const auto& event : events) first.try_emplace(event.stage, event.nanoseconds);
+    // The earliest of the events `names` lists, split at '|'.
+    const auto earliest = [&](std::string_view names) -> std::optional<std::int64_t> {
+        std::optional<std::int64_t> found;
+        while (true) {
+            const auto bar = names.find('|');
+            if (const auto event = first.find(names.substr(0, bar)); event != first.end()) {
+                if (!found || event->second < *found) found = event->second;
+            }
+            if (bar == std::string_view::npos) return found;
+            names.remove_prefix(bar + 1);
+        }
+    };
     const auto between = [&](std::string_view from, std::string_view to) -> std::optional<double> {
-        const auto start = first.find(from);
-        const auto end = first.find(to);
-        if (start == first.end() || end == first.end()) return std::nullopt;
-        return static_cast<double>(end->second - start->second) / 1e6;
+        const auto start = earliest(from);
+        const auto end = earliest(to);
+        if (!start || !end) return std::nullopt;
+        return static_cast<double>(*end - *start) / 1e6;
     };
     CaptureTimes times;
     for (const auto& stage : captureStages()) times.stages.push_back(between(stage.from, stage.to));

@@ -19,7 +19,8 @@ struct TraceEvent {
 // and a stage name (a line torn by a crash, or an empty one) is skipped.
 std::vector<TraceEvent> parseStageTrace(std::string_view text);
 
-// One step of a capture's road, from one traced event to the next.
+// One step of a capture's road, from one traced event to the next. `from` and `to` may list
+// events that stand for each other, split at '|': the earliest in the trace counts.
 struct CaptureStage {
     std::string_view side;  // "tool" or "program"
     std::string_view name;

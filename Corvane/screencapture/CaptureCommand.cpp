@@ -17,10 +17,11 @@ namespace {
 
 void report(const std::string& message) { std::cerr << "corvane-screencapture: " << message << "\n"; }
 
-std::optional<QRect> chooseRect(const CaptureRequest& request, const FrozenDesktop& desktop) {
+std::optional<QRect> chooseRect(const CaptureRequest& request, const FrozenDesktop& desktop,
+                                std::optional<InteractiveSelection>& selection) {
     switch (request.mode) {
         case CaptureRequest::Mode::interactive:
-            return InteractiveSelection(desktop).run();
+            return selection.emplace(desktop).run();
         case CaptureRequest::Mode::rectangle: {
             auto rect = rectToCapture(request.rectangle, desktop);
             if (!rect) {
@@ -36,15 +37,18 @@ std::optional<QRect> chooseRect(const CaptureRequest& request, const FrozenDeskt
 }
 
 ExitStatus save(const CaptureRequest& request, const FrozenDesktop& desktop, const QRect& rect) {
-    if (request.playsSound) startCaptureSoundProcess();
     try {
-        const QImage picture = desktop.copy(rect);
+        const QImage picture = desktop.picture(rect);
         platform::traceStage("screencapture.cropped");
         writeCaptureFile(request.output, picture, rect);
     } catch (const std::exception& error) {
         report("cannot write " + request.output.string() + ": " + error.what());
         return kNotCaptured;
     }
+    // The file is in place, whole: Corvane reads it from this line on, while the tool exits.
+    std::cout << request.output.string() << std::endl;
+    // Starting the sound's process takes milliseconds the file need not wait for.
+    if (request.playsSound) startCaptureSoundProcess();
     platform::traceStage("screencapture.exiting");
     return kCaptured;
 }
@@ -57,7 +61,10 @@ ExitStatus runCapture(const CaptureRequest& request) {
         report("the screens cannot be grabbed");
         return kNotCaptured;
     }
-    const std::optional<QRect> rect = chooseRect(request, desktop);
+    // The hidden overlays stay until the file is out: taking their windows down takes
+    // milliseconds the user would wait for.
+    std::optional<InteractiveSelection> selection;
+    const std::optional<QRect> rect = chooseRect(request, desktop, selection);
     if (!rect) return kNotCaptured;
     return save(request, desktop, *rect);
 }

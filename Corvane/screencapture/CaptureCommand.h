@@ -6,9 +6,10 @@
 namespace corvane::screencapture {
 
 // Carries out one request in a running QApplication: grabs the screens, lets the user select
-// (-i) or takes the requested rectangle, starts the capture sound unless -x (it plays on in
-// a process of its own), and writes the file. Failures go to stderr; a cancelled selection
-// is silent.
+// (-i) or takes the requested rectangle, writes the file, names it on stdout (one line, so
+// that the caller can read it without waiting for the exit) and starts the capture sound
+// unless -x (it plays on in a process of its own). Failures go to stderr, without a sound; a
+// cancelled selection is silent.
 ExitStatus runCapture(const CaptureRequest& request);
 
 }  // namespace corvane::screencapture

@@ -35,7 +35,14 @@ bool FrozenDesktop::touchesAScreen(const QRect& rect) const {
                        [&](const FrozenScreen& screen) { return screen.pixels.intersects(rect); });
 }
 
-QImage FrozenDesktop::copy(const QRect& rect) const {
+QImage FrozenDesktop::picture(const QRect& rect) const {
+    for (const FrozenScreen& screen : screens_) {
+        if (!screen.pixels.contains(rect)) continue;
+        const QRect within = rect.translated(-screen.pixels.topLeft());
+        const QImage& image = screen.image;
+        const uchar* first = image.constScanLine(within.top()) + within.left() * (image.depth() / 8);
+        return QImage(first, within.width(), within.height(), image.bytesPerLine(), image.format());
+    }
     QImage result(rect.size(), QImage::Format_RGB32);
     result.fill(Qt::black);
     QPainter painter(&result);

@@ -33,8 +33,11 @@ public:
     // Whether any screen shows a pixel of `rect`.
     bool touchesAScreen(const QRect& rect) const;
 
-    // The pixels of `rect` as they were grabbed; pixels no screen shows are black.
-    QImage copy(const QRect& rect) const;
+    // The pixels of `rect` as they were grabbed; pixels no screen shows are black. Where one
+    // screen shows all of `rect`, as it does for nearly every selection, the picture reads
+    // that screen's rows where they lie instead of copying them: it must not outlive this
+    // desktop.
+    QImage picture(const QRect& rect) const;
 
 private:
     explicit FrozenDesktop(std::vector<FrozenScreen> screens);

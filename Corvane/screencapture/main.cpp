@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
         application.emplace(qtArgc, argv);
     }
     const ExitStatus status = runCapture(*request);
-    // The file is in place and the overlays are gone. Corvane waits for this exit, and what
-    // is left (windows, the X connection, Qt's threads) goes with the process anyway:
-    // taking it down piece by piece first would only make Corvane wait longer.
+    // The file is in place and the overlays are gone. Whatever is left (windows, the X
+    // connection, Qt's threads) goes with the process anyway: taking it down piece by piece
+    // would only hold the next capture back.
     std::fflush(nullptr);
     std::_Exit(status);
 }

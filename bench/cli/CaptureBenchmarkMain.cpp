@@ -2,6 +2,7 @@
 // through the real Corvane and its screenshot tool on an Xvfb of its own, split by stage.
 #include "CaptureBenchmarkRun.h"
 #include "CaptureScene.h"
+#include "CpuSpinners.h"
 
 #include "bench/CaptureBenchmarkOptions.h"
 #include "bench/TesseractCommand.h"
@@ -12,8 +13,11 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -33,6 +37,16 @@ std::vector<CaptureCase> chosenCases(const CaptureBenchmarkOptions& options) {
     return chosen;
 }
 
+// The system's load averages over 1, 5 and 15 minutes, as the kernel gives them.
+std::string loadAverages() {
+    std::ifstream file("/proc/loadavg");
+    std::string one;
+    std::string five;
+    std::string fifteen;
+    if (!(file >> one >> five >> fifteen)) return "unknown";
+    return one + " " + five + " " + fifteen;
+}
+
 int run(int argc, char** argv, const CaptureBenchmarkOptions& options) {
     const test::XServer server;
     qputenv("DISPLAY", server.display().toUtf8());
@@ -50,8 +64,13 @@ int run(int argc, char** argv, const CaptureBenchmarkOptions& options) {
     const auto cases = chosenCases(options);
     CaptureBenchmarkRun benchmark(session, traceFile, std::cerr);
     benchmark.warmUp(cases.front());
+    const std::string loadBefore = loadAverages();
+    std::optional<CpuSpinners> spinners;
+    if (options.busy) spinners.emplace(onlineProcessors());
     std::vector<CaptureCaseFigures> figures;
     for (const auto& scene : cases) figures.push_back(benchmark.measure(scene, options.captures));
+    const std::string loadAfter = loadAverages();
+    spinners.reset();
 
     std::cout << "Corvane: " << (program.isEmpty() ? "this build" : program.toStdString()) << ", "
               << options.captures << " captures per case after one warm-up capture, on Xvfb "
@@ -59,7 +78,12 @@ int run(int argc, char** argv, const CaptureBenchmarkOptions& options) {
               << "Stages from the trace both programs write (CORVANE_TRACE_FILE); \"seen\": from the end of\n"
               << "xdotool's drag to the clipboard change the benchmark saw. Warm engine: "
               << "our recognition in this process on the capture file. Pipeline: import | "
-              << tesseractCommandVersion() << " stdin stdout | xclip, start to clipboard change.\n\n";
+              << tesseractCommandVersion() << " stdin stdout | xclip, start to clipboard change.\n"
+              << "Machine: " << onlineProcessors() << " CPUs, "
+              << (options.busy ? "busy: " + std::to_string(onlineProcessors()) + " processes of the benchmark's spin"
+                               : std::string("quiet: the benchmark adds no load"))
+              << "; load averages (1, 5, 15 min) " << loadBefore << " before the timed captures, " << loadAfter
+              << " after them.\n\n";
     printCaptureReport(std::cout, figures);
     return 0;
 }
@@ -67,6 +91,7 @@ int run(int argc, char** argv, const CaptureBenchmarkOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && argv[1] == kSpinArgument) spinUntilKilled(static_cast<pid_t>(std::stol(argv[2])));
     try {
         const auto options = parseCaptureBenchmarkOptions(std::vector<std::string>(argv + 1, argv + argc), kCaseNames);
         if (options.help) {

@@ -18,6 +18,8 @@ public:
 
     void launch(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                 ExitHandler onExit) override;
+    void launchReadingOutput(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                             LineHandler onLine, ExitHandler onExit) override;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/PosixError.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace platform {
@@ -24,9 +26,12 @@ SpawnAttributes::SpawnAttributes(bool newSession) {
 
 SpawnAttributes::~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
 
-SpawnFileActions::SpawnFileActions() {
+SpawnFileActions::SpawnFileActions(int standardOutput) {
     if (const int error = posix_spawn_file_actions_init(&actions_); error != 0) throwPosixError(error);
-    if (const int error = posix_spawn_file_actions_addclosefrom_np(&actions_, 3); error != 0) {
+    // Before the sweep, which would close the descriptor first.
+    int error = standardOutput < 0 ? 0 : posix_spawn_file_actions_adddup2(&actions_, standardOutput, STDOUT_FILENO);
+    if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+    if (error != 0) {
         posix_spawn_file_actions_destroy(&actions_);
         throwPosixError(error);
     }

@@ -23,9 +23,10 @@ private:
 
 // Only standard input, output and error reach a child: a descriptor some library opened
 // without close-on-exec (a lock file, a socket) must not stay open in a program we start.
+// With `standardOutput` (not -1), that descriptor becomes the child's standard output.
 class SpawnFileActions {
 public:
-    SpawnFileActions();
+    explicit SpawnFileActions(int standardOutput = -1);
     ~SpawnFileActions();
     SpawnFileActions(const SpawnFileActions&) = delete;
     SpawnFileActions& operator=(const SpawnFileActions&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/images/InsertPngTextChunk.h"
 
+#include "platform/images/PngTextChunkRules.h"
+
 #include <zlib.h>
 
 #include <cstddef>
@@ -13,17 +15,6 @@ constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::string_view kHeaderStart("\0\0\0\x0dIHDR", 8);
 // Signature, then IHDR: length, type, 13 bytes of data, checksum.
 constexpr std::size_t kHeaderEnd = kSignature.size() + 4 + 4 + 13 + 4;
-constexpr std::size_t kMaximumKeywordLength = 79;
-constexpr std::size_t kMaximumChunkLength = 0x7fffffff;
-
-bool isPrintableLatin1(unsigned char byte) { return (byte >= 0x20 && byte <= 0x7e) || byte >= 0xa1; }
-
-void requireKeyword(std::string_view keyword) {
-    bool valid = !keyword.empty() && keyword.size() <= kMaximumKeywordLength && keyword.front() != ' ' &&
-                 keyword.back() != ' ' && keyword.find("  ") == std::string_view::npos;
-    for (const char byte : keyword) valid = valid && isPrintableLatin1(static_cast<unsigned char>(byte));
-    if (!valid) throw std::invalid_argument("not a PNG text keyword");
-}
 
 void requireHeader(std::string_view png) {
     if (png.size() < kHeaderEnd || png.substr(0, kSignature.size()) != kSignature ||
@@ -58,9 +49,7 @@ std::string textChunk(std::string_view keyword, std::string_view text) {
 
 std::string insertPngTextChunk(std::string_view png, std::string_view keyword, std::string_view text) {
     requireHeader(png);
-    requireKeyword(keyword);
-    if (text.find('\0') != std::string_view::npos) throw std::invalid_argument("PNG text holds a NUL");
-    if (text.size() > kMaximumChunkLength - keyword.size() - 1) throw std::invalid_argument("PNG text too long");
+    requirePngTextChunk(keyword, text);
     std::string result(png.substr(0, kHeaderEnd));
     result.append(textChunk(keyword, text));
     result.append(png.substr(kHeaderEnd));

@@ -27,26 +27,43 @@ std::string trace(std::int64_t start, const std::vector<std::pair<std::string, d
     return text;
 }
 
+// The tool names its file on its output, and Corvane reads it while the tool exits.
 const std::vector<std::pair<std::string, double>> kWholeCapture{
     {"screencapture.released", 0},        {"screencapture.hidden", 2},     {"screencapture.cropped", 3},
-    {"screencapture.encoded", 13},        {"screencapture.written", 40},   {"screencapture.exiting", 41},
-    {"corvane.tool-exited", 60},          {"corvane.file-handed", 61},     {"corvane.file-read", 62},
-    {"corvane.recognition-started", 64},  {"corvane.recognized", 174},     {"corvane.cache-saved", 174.5},
-    {"corvane.laid-out", 175},
-    {"corvane.clipboard", 180},
+    {"screencapture.encoded", 13},        {"screencapture.written", 40},   {"corvane.file-written", 41},
+    {"screencapture.exiting", 41.5},      {"corvane.file-handed", 42},     {"corvane.file-read", 43},
+    {"corvane.recognition-started", 45},  {"corvane.tool-exited", 50},
+    {"corvane.recognized", 155},          {"corvane.cache-saved", 155.5},  {"corvane.laid-out", 156},
+    {"corvane.clipboard", 161},
 };
 
-TEST(CaptureTrace, SplitsACaptureIntoItsStages) {
-    const auto times = captureTimes(parseStageTrace(trace(5'000'000'000'000, kWholeCapture)));
+void expectStages(const CaptureTimes& times, const std::vector<double>& expected) {
     ASSERT_EQ(times.stages.size(), captureStages().size());
-    const std::vector<std::optional<double>> expected{3, 10, 27, 1, 19, 1, 1, 2, 110, 0.5, 0.5, 5};
     ASSERT_EQ(expected.size(), times.stages.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
         ASSERT_TRUE(times.stages[index]) << captureStages()[index].name;
-        EXPECT_NEAR(*times.stages[index], *expected[index], 1e-6) << captureStages()[index].name;
+        EXPECT_NEAR(*times.stages[index], expected[index], 1e-6) << captureStages()[index].name;
     }
+}
+
+TEST(CaptureTrace, SplitsACaptureIntoItsStages) {
+    const auto times = captureTimes(parseStageTrace(trace(5'000'000'000'000, kWholeCapture)));
+    expectStages(times, {3, 10, 27, 1, 1, 1, 2, 110, 0.5, 0.5, 5});
     ASSERT_TRUE(times.total);
-    EXPECT_NEAR(*times.total, 180, 1e-6);
+    EXPECT_NEAR(*times.total, 161, 1e-6);
+}
+
+// A tool that names no file (an older one) is heard at its exit, and the same stages
+// measure it.
+TEST(CaptureTrace, TheToolsExitStandsInForItsLine) {
+    const std::vector<std::pair<std::string, double>> exitOnly{
+        {"screencapture.released", 0},        {"screencapture.cropped", 3},   {"screencapture.encoded", 13},
+        {"screencapture.written", 40},        {"screencapture.exiting", 41},  {"corvane.tool-exited", 60},
+        {"corvane.file-handed", 61},          {"corvane.file-read", 62},      {"corvane.recognition-started", 64},
+        {"corvane.recognized", 174},          {"corvane.cache-saved", 174.5}, {"corvane.laid-out", 175},
+        {"corvane.clipboard", 180},
+    };
+    expectStages(captureTimes(parseStageTrace(trace(0, exitOnly))), {3, 10, 27, 20, 1, 1, 2, 110, 0.5, 0.5, 5});
 }
 
 // Lines of two processes mix in time order, a torn last line or a foreign one is no event,
@@ -176,11 +193,13 @@ TEST(CaptureBenchmarkOptions, ReadsTheCommandLine) {
     const std::vector<std::string> known{"line", "paragraph", "screen"};
     const auto defaults = parseCaptureBenchmarkOptions({}, known);
     EXPECT_EQ(defaults.captures, 8);
-    EXPECT_FALSE(defaults.programs || defaults.help);
+    EXPECT_FALSE(defaults.programs || defaults.help || defaults.busy);
     EXPECT_TRUE(defaults.cases.empty());
 
-    const auto given = parseCaptureBenchmarkOptions({"screen", "--repeat", "3", "--programs", "/tmp/old/bin", "line"}, known);
+    const auto given =
+        parseCaptureBenchmarkOptions({"screen", "--repeat", "3", "--busy", "--programs", "/tmp/old/bin", "line"}, known);
     EXPECT_EQ(given.captures, 3);
+    EXPECT_TRUE(given.busy);
     EXPECT_EQ(given.programs, "/tmp/old/bin");
     EXPECT_EQ(given.cases, (std::vector<std::string>{"screen", "line"}));
     EXPECT_TRUE(parseCaptureBenchmarkOptions({"--help"}, known).help);

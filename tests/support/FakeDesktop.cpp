@@ -8,7 +8,24 @@ void FakeProcessLauncher::launch(const std::filesystem::path& executable, const 
                                  ExitHandler onExit) {
     std::lock_guard lock(mutex_);
     if (auto error = std::exchange(failNextLaunchWithErrno, std::nullopt)) platform::throwPosixError(*error);
-    launches.push_back({executable, arguments, std::move(onExit)});
+    launches.push_back({executable, arguments, std::move(onExit), nullptr});
+}
+
+void FakeProcessLauncher::launchReadingOutput(const std::filesystem::path& executable,
+                                              const std::vector<std::string>& arguments, LineHandler onLine,
+                                              ExitHandler onExit) {
+    std::lock_guard lock(mutex_);
+    if (auto error = std::exchange(failNextLaunchWithErrno, std::nullopt)) platform::throwPosixError(*error);
+    launches.push_back({executable, arguments, std::move(onExit), std::move(onLine)});
+}
+
+void FakeProcessLauncher::writeLine(std::size_t index, std::string_view line) {
+    LineHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = launches.at(index).onLine;
+    }
+    if (handler) handler(line);
 }
 
 void FakeProcessLauncher::exit(std::size_t index, int status) {
@@ -16,6 +33,7 @@ void FakeProcessLauncher::exit(std::size_t index, int status) {
     {
         std::lock_guard lock(mutex_);
         handler = std::exchange(launches.at(index).onExit, nullptr);
+        launches.at(index).onLine = nullptr;
     }
     if (handler) handler(status);
 }

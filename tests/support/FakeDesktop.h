@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::test {
@@ -103,18 +104,25 @@ public:
     mutable int probes = 0;
 };
 
-// Records launches; a test ends a child with exit(), on the thread it calls from.
+// Records launches; a test makes a child write a line with writeLine() and ends it with
+// exit(), on the thread it calls from.
 class FakeProcessLauncher final : public platform::ProcessLauncher {
 public:
     struct Launch {
         std::filesystem::path executable;
         std::vector<std::string> arguments;
         ExitHandler onExit;
+        // Empty for a launch that does not read the child's output.
+        LineHandler onLine;
     };
 
     void launch(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                 ExitHandler onExit) override;
+    void launchReadingOutput(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                             LineHandler onLine, ExitHandler onExit) override;
 
+    // Hands `line` to the line handler of launch `index`, unless it has exited.
+    void writeLine(std::size_t index, std::string_view line);
     // Runs the exit handler of launch `index` with `status`, once.
     void exit(std::size_t index, int status);
 

@@ -24,6 +24,9 @@ struct ScreenCapturer::Capture {
     std::string operationID;
     bool previousArea = false;
     bool showsProgress = false;
+    // Whether the tool's file has gone to the handler: then the tool's exit only ends the
+    // process.
+    bool fileHandedOn = false;
 };
 
 namespace {
@@ -128,13 +131,21 @@ void ScreenCapturer::launch(std::shared_ptr<Capture> capture, std::vector<std::s
     // The tool writes into the folder; it may have been removed since start-up.
     applicationFM_.createDirectory();
     switchCaptureModeShortcuts(true);
+    // The tool names the file on its output once it is in place, whole: the file can be
+    // read while the tool still takes its windows down and exits. A tool that says nothing
+    // is heard at its exit, as before.
+    auto fileWritten = [self, capture, file = captureFile().string()](std::string_view line) {
+        if (line != file) return;
+        platform::traceStage("corvane.file-written");
+        platform::mainExecutor().post([self, capture] { self->handleWrittenFile(capture); });
+    };
+    auto exited = [self, capture](int exitStatus) {
+        platform::traceStage("corvane.tool-exited");
+        platform::mainExecutor().post([self, capture, exitStatus] { self->handleTermination(capture, exitStatus); });
+    };
     try {
-        platform::desktop::Desktop::services().processes->launch(
-            launchPath_, arguments, [self, capture](int exitStatus) {
-                platform::traceStage("corvane.tool-exited");
-                platform::mainExecutor().post(
-                    [self, capture, exitStatus] { self->handleTermination(capture, exitStatus); });
-            });
+        platform::desktop::Desktop::services().processes->launchReadingOutput(launchPath_, arguments,
+                                                                              std::move(fileWritten), std::move(exited));
     } catch (const platform::Error&) {
         switchCaptureModeShortcuts(false);
         reportFailure();
@@ -142,7 +153,18 @@ void ScreenCapturer::launch(std::shared_ptr<Capture> capture, std::vector<std::s
     }
 }
 
+void ScreenCapturer::handleWrittenFile(std::shared_ptr<Capture> capture) {
+    std::error_code error;
+    // Only the file itself counts: without it the tool's exit decides.
+    if (capture->fileHandedOn || !std::filesystem::exists(captureFile(), error)) return;
+    switchCaptureModeShortcuts(false);
+    handOn(std::move(capture));
+}
+
 void ScreenCapturer::handleTermination(std::shared_ptr<Capture> capture, int exitStatus) {
+    // The capture went on without waiting for the exit, and whatever the tool did after the
+    // file was in place changes nothing about it.
+    if (capture->fileHandedOn) return;
     switchCaptureModeShortcuts(false);
     const auto& operationID = capture->operationID;
     if (exitStatus != 0) {
@@ -157,6 +179,12 @@ void ScreenCapturer::handleTermination(std::shared_ptr<Capture> capture, int exi
         finish(operationID);
         return;
     }
+    handOn(std::move(capture));
+}
+
+void ScreenCapturer::handOn(std::shared_ptr<Capture> capture) {
+    capture->fileHandedOn = true;
+    const auto& operationID = capture->operationID;
     if (!recognitionHandler) {
         showHUD(QStringLiteral("Failed"), QStringLiteral("👎"), 180);
         finish(operationID);

@@ -60,7 +60,9 @@ private:
     bool mayReadScreen(const std::string& operationID);
     void readPreviousArea(std::shared_ptr<Capture> capture);
     void launch(std::shared_ptr<Capture> capture, std::vector<std::string> arguments);
+    void handleWrittenFile(std::shared_ptr<Capture> capture);
     void handleTermination(std::shared_ptr<Capture> capture, int exitStatus);
+    void handOn(std::shared_ptr<Capture> capture);
     void switchCaptureModeShortcuts(bool enabled);
     std::filesystem::path captureFile() const;
 

@@ -29,6 +29,7 @@ TEST_P(Drags, CaptureTheFrozenPixelsOfTheSelectionAndItsGlobalRectangle) {
     ASSERT_TRUE(xdotool().drag(GetParam().from, GetParam().to));
     const Finished finished = tool->waitForEnd();
     ASSERT_EQ(finished.exitCode, 0) << finished.standardError;
+    EXPECT_EQ(finished.standardOutput, output().string() + "\n") << "the file is named once, when it is in place";
     const auto rect = capturedRect(output());
     EXPECT_EQ(rect, rectText(GetParam().selected));
     EXPECT_TRUE(showsPattern(capturedImage(output()), GetParam().selected));
@@ -92,6 +93,7 @@ TEST_P(Cancels, ExitWithStatus1AndWriteNothing) {
     const Finished finished = tool->waitForEnd();
     EXPECT_EQ(finished.exitCode, 1) << finished.standardError;
     EXPECT_TRUE(holdsNoFile(folder()));
+    EXPECT_EQ(finished.standardOutput, "") << "no file is named";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,6 +28,7 @@ class RectCaptures : public CaptureOnTestDesktop, public ::testing::WithParamInt
 TEST_P(RectCaptures, HoldTheLivePixelsOfTheRectangleCutToTheRootWindow) {
     const Finished finished = capture({"-x", "-R", GetParam().requested, QString::fromStdString(output().string())});
     ASSERT_EQ(finished.exitCode, 0) << finished.standardError;
+    EXPECT_EQ(finished.standardOutput, output().string() + "\n");
     EXPECT_EQ(capturedRect(output()), rectText(GetParam().captured));
     EXPECT_TRUE(showsPattern(capturedImage(output()), GetParam().captured));
     EXPECT_THAT(namesIn(folder()), ElementsAre("screen_latest.png")) << "no temporary file stays behind";
@@ -74,6 +75,7 @@ TEST_F(CaptureOnTestDesktop, AFileThatCannotBeWrittenFailsWithStatus1) {
         SCOPED_TRACE(file.string());
         const Finished finished = capture({"-x", "-R", "900,120,40,30", QString::fromStdString(file.string())});
         EXPECT_EQ(finished.exitCode, 1);
+        EXPECT_EQ(finished.standardOutput, "") << "no file is named";
         EXPECT_THAT(finished.standardError, HasSubstr("cannot write"));
         EXPECT_THAT(namesIn(folder()), ElementsAre("taken.png")) << "no temporary file stays behind";
     }

@@ -48,6 +48,10 @@ public:
         launches.push_back({executable, arguments});
         if (failWith != 0) throwPosixError(failWith);
     }
+    void launchReadingOutput(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                             LineHandler, ExitHandler onExit) override {
+        launch(executable, arguments, std::move(onExit));
+    }
 
     std::vector<Launch> launches;
     int failWith = 0;

@@ -244,6 +244,81 @@ TEST(PosixProcessLauncher, ConcurrentLaunchesEachGetTheirOwnStatus) {
     }
 }
 
+// What one child's output and exit reported, in the order the handlers ran: "line TEXT"
+// per line, then "exit STATUS".
+class OutputRecorder {
+public:
+    ProcessLauncher::LineHandler lines() {
+        return [state = state_](std::string_view line) { state->add("line " + std::string(line)); };
+    }
+    ProcessLauncher::ExitHandler exit() {
+        return [state = state_](int status) { state->add("exit " + std::to_string(status)); };
+    }
+
+    // The events once there are `count`, or whatever came within `limit`.
+    std::vector<std::string> waitFor(std::size_t count, std::chrono::milliseconds limit = patience) const {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait_for(lock, limit, [&] { return state_->events.size() >= count; });
+        return state_->events;
+    }
+
+private:
+    struct State {
+        void add(std::string event) {
+            std::lock_guard lock(mutex);
+            events.push_back(std::move(event));
+            changed.notify_all();
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::string> events;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST(PosixProcessLauncher, OutputComesLineByLineBeforeTheExit) {
+    PosixProcessLauncher launcher;
+    OutputRecorder recorder;
+    // Longer than a pipe's buffer and than one read, with an empty line and an unfinished last one.
+    const std::string longLine(70000, 'x');
+    launcher.launchReadingOutput(shell, script("printf 'one\\n\\ntwo\\n%s\\nlast' \"$0\"; exit 3", {longLine}),
+                                 recorder.lines(), recorder.exit());
+    EXPECT_EQ(recorder.waitFor(6), (std::vector<std::string>{"line one", "line ", "line two", "line " + longLine,
+                                                             "line last", "exit 3"}));
+}
+
+// A caller can act on a line while the child goes on running.
+TEST(PosixProcessLauncher, ALineArrivesWhileTheChildStillRuns) {
+    TemporaryFolder folder;
+    const auto release = folder / "release";
+    PosixProcessLauncher launcher;
+    OutputRecorder recorder;
+    launcher.launchReadingOutput(
+        shell, script("echo ready; while [ ! -e \"$0\" ]; do sleep 0.01; done; echo done", {release.string()}),
+        recorder.lines(), recorder.exit());
+    EXPECT_EQ(recorder.waitFor(1), std::vector<std::string>{"line ready"});
+    EXPECT_EQ(recorder.waitFor(2, 200ms).size(), 1U) << "the child cannot have ended yet";
+    writeFile(release, "");
+    EXPECT_EQ(recorder.waitFor(3), (std::vector<std::string>{"line ready", "line done", "exit 0"}));
+}
+
+// A process the child leaves running keeps the output open; the child's end is still
+// reported when it comes, and the child is reaped.
+TEST(PosixProcessLauncher, AProcessLeftHoldingTheOutputDoesNotHoldTheExitBack) {
+    PosixProcessLauncher launcher;
+    OutputRecorder recorder;
+    launcher.launchReadingOutput(shell, script("sleep 60 & echo $!; echo $$; exit 5"), recorder.lines(),
+                                 recorder.exit());
+    const auto events = recorder.waitFor(3);
+    ASSERT_EQ(events.size(), 3U);
+    const std::string left = events[0].substr(5);
+    const std::string child = events[1].substr(5);
+    EXPECT_EQ(events[2], "exit 5");
+    EXPECT_TRUE(std::filesystem::exists("/proc/" + left)) << "the process left behind is still running";
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + child)) << "the child was left a zombie";
+    ::kill(std::stoi(left), SIGKILL);
+}
+
 struct FailedLaunch {
     std::string name;
     std::filesystem::path executable;  // relative to the test's folder when it starts with "@/"
@@ -265,6 +340,10 @@ TEST_P(FailedLaunchOf, ThrowsThePosixErrorAndNeverReportsAnExit) {
     EXPECT_EQ(thrownCode(NSPOSIXErrorDomain, [&] { launcher.launch(executable, {}, exits.handler("failed")); }),
               GetParam().expectedError);
     EXPECT_TRUE(exits.waitFor("failed", 1, 200ms).empty());
+    EXPECT_EQ(thrownCode(NSPOSIXErrorDomain,
+                         [&] { launcher.launchReadingOutput(executable, {}, {}, exits.handler("failed reading")); }),
+              GetParam().expectedError);
+    EXPECT_TRUE(exits.waitFor("failed reading", 1, 200ms).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FailedLaunchOf,

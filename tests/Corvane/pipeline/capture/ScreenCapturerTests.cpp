@@ -9,11 +9,14 @@
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
 
+#include "platform/desktop/Desktop.h"
+#include "platform/foundation/PosixProcessLauncher.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 namespace corvane::pipeline {
 namespace {
@@ -36,8 +39,8 @@ protected:
     std::filesystem::path captureFile() const { return folder() / "screen_latest.png"; }
     std::string path() const { return captureFile().string(); }
 
-    std::shared_ptr<ScreenCapturer> makeCapturer() {
-        auto capturer = ScreenCapturer::make(hotkeys_, "/opt/corvane/bin/corvane-screencapture");
+    std::shared_ptr<ScreenCapturer> makeCapturer(std::filesystem::path tool = "/opt/corvane/bin/corvane-screencapture") {
+        auto capturer = ScreenCapturer::make(hotkeys_, std::move(tool));
         capturer->recognitionHandler = [this](const std::filesystem::path& file, std::function<void()> done) {
             handedOn_.push_back(file);
             phaseWhileHandled_ = activity().phase();
@@ -46,18 +49,32 @@ protected:
         return capturer;
     }
 
+    // Runs the main executor until `condition` holds; false when `bound` passes first.
+    bool runUntil(const std::function<bool()>& condition, std::chrono::seconds bound = std::chrono::seconds(10)) {
+        return executor_->runUntil(condition, bound);
+    }
+
     // Waits for the launch a capture makes, reading the previous area on a worker first.
     bool launched(std::size_t count = 1) {
-        return executor_->runUntil([this, count] { return desktop_.processes->launches.size() >= count; },
-                                   std::chrono::seconds(10));
+        return runUntil([this, count] { return desktop_.processes->launches.size() >= count; });
     }
 
     Strings arguments(std::size_t index = 0) const { return desktop_.processes->launches.at(index).arguments; }
 
     // The tool ends with `status`, having written the file or not.
     void toolExits(int status, bool wroteFile, std::size_t index = 0) {
-        if (wroteFile) test::writeFile(captureFile(), test::qtPngWithText({{"kMDItemScreenCaptureGlobalRect", "5,6,70,80"}}));
+        if (wroteFile) writeCapture();
         desktop_.processes->exit(index, status);
+        executor_->runUntilIdle();
+    }
+
+    void writeCapture() const {
+        test::writeFile(captureFile(), test::qtPngWithText({{"kMDItemScreenCaptureGlobalRect", "5,6,70,80"}}));
+    }
+
+    // The running tool writes `line` to its output.
+    void toolSays(std::string_view line, std::size_t index = 0) {
+        desktop_.processes->writeLine(index, line);
         executor_->runUntilIdle();
     }
 
@@ -140,6 +157,141 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"SuccessWithoutAFileIsACancel", false, 0, false, true, "Capture Text Operation Canceled", "Canceled"},
         ExitCase{"NoHandlerFailsSilently", false, 0, true, false, nullptr, "Failed"}),
     test::CaseName());
+
+struct NamedFileCase {
+    const char* name;
+    bool previousArea;
+    int laterExit;  // the tool's exit status after it named the file
+};
+
+class NamedFile : public Capturer, public ::testing::WithParamInterface<NamedFileCase> {};
+
+// The tool names its file once the file is in place; the capture goes on from there, and the
+// tool's exit, whatever its status, only ends the process.
+TEST_P(NamedFile, IsHandedOnBeforeTheToolExitsAndTheExitChangesNothing) {
+    registerCaptureModeShortcuts();
+    if (GetParam().previousArea) writePreviousCapture(QStringLiteral("10,20,300,40"));
+    std::weak_ptr<ScreenCapturer> weak;
+    {
+        auto capturer = makeCapturer();
+        weak = capturer;
+        capturer->capture(GetParam().previousArea, std::nullopt, true);
+    }
+    ASSERT_TRUE(launched());
+    executor_->runUntilIdle();
+    keys_->calls.clear();
+
+    writeCapture();
+    toolSays(path());
+    EXPECT_EQ(handedOn_, std::vector<std::filesystem::path>{captureFile()});
+    EXPECT_EQ(phaseWhileHandled_, CaptureActivity::Phase::recognizing);
+    EXPECT_EQ(keys_->calls, (Strings{"ungrab Ctrl+s", "ungrab Ctrl+l", "ungrab Ctrl+h"}))
+        << "the selection is over";
+
+    done_();
+    done_ = nullptr;
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_FALSE(weak.expired()) << "the capturer waits for its tool's end";
+    keys_->calls.clear();
+    toolSays(path());
+    toolExits(GetParam().laterExit, false);
+    EXPECT_EQ(handedOn_.size(), 1U);
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_TRUE(announcements().isEmpty());
+    EXPECT_TRUE(hudLabels().isEmpty());
+    EXPECT_TRUE(keys_->calls.empty());
+    EXPECT_TRUE(weak.expired());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, NamedFile,
+                         ::testing::Values(NamedFileCase{"Selection", false, 0},
+                                           NamedFileCase{"PreviousArea", true, 0},
+                                           NamedFileCase{"ToolFailsAfterwards", false, 1},
+                                           NamedFileCase{"ToolKilledAfterwards", true, 128 + 9}),
+                         test::CaseName());
+
+// Only a line that names the file, with the file in place, counts; anything else leaves the
+// capture to the tool's exit.
+TEST_F(Capturer, OtherOutputOrAFileNotInPlaceWaitsForTheExit) {
+    auto capturer = makeCapturer();
+    capturer->capture(false, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    toolSays(path());
+    writeCapture();
+    toolSays("");
+    toolSays(path() + " ");
+    toolSays(captureFile().parent_path().string());
+    toolSays("qt.qpa.xcb: could not connect to display");
+    EXPECT_TRUE(handedOn_.empty());
+    EXPECT_EQ(activity().phase(), CaptureActivity::Phase::selecting);
+
+    toolExits(0, false);
+    EXPECT_EQ(handedOn_, std::vector<std::filesystem::path>{captureFile()});
+}
+
+TEST_F(Capturer, ANamedFileThatIsGoneAgainIsACancelAtTheExit) {
+    auto capturer = makeCapturer();
+    capturer->capture(false, std::nullopt, true);
+    ASSERT_TRUE(launched());
+    toolSays(path());
+    toolExits(0, false);
+    EXPECT_TRUE(handedOn_.empty());
+    EXPECT_FALSE(activity().isBusy());
+    EXPECT_EQ(hudLabels(), QStringList{"Canceled"});
+}
+
+// A real process: a tool that writes the file whole, names it, and then waits to be let go.
+// The capture is handed on while the tool still runs, and the tool is reaped when it ends.
+TEST_F(Capturer, ARealToolsFileIsReadWhileTheToolStillRunsAndTheToolIsReaped) {
+    const auto pidFile = home_ / "tool.pid";
+    const auto letGo = home_ / "let-go";
+    const auto picture = home_ / "picture.png";
+    test::writeFile(picture, test::qtPngWithText({{"kMDItemScreenCaptureGlobalRect", "5,6,70,80"}}));
+    const auto tool = home_ / "tool";
+    // The arguments are "-i" and the file; the temporary is renamed into place, as the tool does.
+    test::writeFile(tool, "#!/bin/sh\n"
+                    "echo $$ > \"$PID_FILE\"\n"
+                    "cp \"$PICTURE\" \"$2.part\" && mv \"$2.part\" \"$2\" && echo \"$2\"\n"
+                    "while [ ! -e \"$LET_GO\" ]; do sleep 0.01; done\n");
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    const test::ScopedEnvironment environment[] = {{"PID_FILE", pidFile.string()},
+                                             {"PICTURE", picture.string()},
+                                             {"LET_GO", letGo.string()}};
+    auto services = platform::desktop::Desktop::services();
+    services.processes = std::make_shared<platform::PosixProcessLauncher>();
+    const platform::desktop::ScopedDesktop realProcesses(services);
+    // However the test ends, the tool ends too, before the executor its end is posted to.
+    const std::shared_ptr<void> releaseTool(nullptr, [&](void*) {
+        test::writeFile(letGo, "");
+        std::error_code error;
+        const auto pid = std::filesystem::exists(pidFile, error) ? test::readFile(pidFile) : std::string();
+        const std::filesystem::path entry = "/proc/" + pid.substr(0, pid.find('\n'));
+        runUntil([&] { return pid.empty() || !std::filesystem::exists(entry); });
+        executor_->runUntilIdle();
+    });
+
+    std::weak_ptr<ScreenCapturer> weak;
+    {
+        auto capturer = makeCapturer(tool);
+        weak = capturer;
+        capturer->capture(false, std::nullopt, true);
+    }
+    ASSERT_TRUE(runUntil([this] { return !handedOn_.empty(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(handedOn_, std::vector<std::filesystem::path>{captureFile()});
+    const auto pid = test::readFile(pidFile);
+    const std::filesystem::path process = "/proc/" + pid.substr(0, pid.find('\n'));
+    ASSERT_TRUE(std::filesystem::exists(process));
+    EXPECT_EQ(test::readFile(process / "stat").find(") Z "), std::string::npos) << "the tool has not ended yet";
+
+    done_();
+    done_ = nullptr;
+    EXPECT_FALSE(activity().isBusy());
+    test::writeFile(letGo, "");
+    EXPECT_TRUE(runUntil([&] { return weak.expired(); }, std::chrono::seconds(60))) << "the tool's end was never seen";
+    EXPECT_FALSE(std::filesystem::exists(process)) << "the tool was left a zombie";
+    EXPECT_TRUE(hudLabels().isEmpty());
+    EXPECT_EQ(handedOn_.size(), 1U);
+}
 
 TEST_F(Capturer, ThePreviousAreaIsStoredBeforeItsFileGoesAndAskedForWithoutASelection) {
     writePreviousCapture(QStringLiteral("10,20,300,40"));

@@ -46,12 +46,20 @@ CapturerOnXServer::CapturerOnXServer()
 // Whatever a test checked, the one process-wide operation is left idle and no HUD open. A
 // test that stopped during a selection gives it up first, and what the capture left for the
 // main loop (the shortcuts' switch-off, a HUD) runs now, while the shortcuts still exist.
+// The file reaches the handler before the tool has exited: every tool's exit is awaited
+// too, since it is reported to the main executor of this test.
 CapturerOnXServer::~CapturerOnXServer() {
     if (activity().phase() == CaptureActivity::Phase::selecting) {
         xdotool_.run({"key", "Escape"});
         awaitIdle();
     }
     if (const auto id = activity().operationID()) activity().finish(*id);
+    handedOn_.clear();
+    processEventsUntil(
+        [this] {
+            return std::all_of(capturers_.begin(), capturers_.end(), [](const auto& capturer) { return capturer.expired(); });
+        },
+        kBound);
     QCoreApplication::sendPostedEvents();
     for (auto* window : openHUDWindows()) window->close();
     processEventsUntil([] { return openHUDWindows().isEmpty(); });
@@ -70,6 +78,7 @@ std::filesystem::path CapturerOnXServer::captureFile() {
 
 std::shared_ptr<pipeline::ScreenCapturer> CapturerOnXServer::makeCapturer() {
     auto capturer = pipeline::ScreenCapturer::make(hotkeys_, kScreenCaptureProgram);
+    capturers_.push_back(capturer);
     capturer->recognitionHandler = [this](const std::filesystem::path& file, std::function<void()> done) {
         handedOn_.push_back({file, capturedImage(file), capturedRect(file), activity().phase(), std::move(done)});
     };

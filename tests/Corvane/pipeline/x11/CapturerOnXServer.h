@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane::test {
 
@@ -84,6 +85,8 @@ private:
     platform::hotkeys::HotkeyCenter hotkeys_{std::make_shared<InMemoryShortcutStore>(), keys_};
     Xdotool xdotool_;
     std::unique_ptr<ChildProcess> pattern_;
+    // Each lives until its tool's exit has been handled.
+    std::vector<std::weak_ptr<pipeline::ScreenCapturer>> capturers_;
 };
 
 }  // namespace corvane::test

@@ -44,7 +44,7 @@ TEST_P(SelectionThenPreviousArea, ReachTheHandlerWithTheSamePixels) {
     EXPECT_EQ(selection.rect, rectText(kSelected));
     EXPECT_TRUE(showsPattern(selection.image, kSelected));
     EXPECT_EQ(selection.phase, Phase::recognizing);
-    EXPECT_TRUE(awaitCaptureModeShortcuts(false)) << "off again once the tool has ended";
+    EXPECT_TRUE(awaitCaptureModeShortcuts(false)) << "off again once the selection is over";
     EXPECT_EQ(activity().phase(), Phase::recognizing) << "the operation waits for the handler";
     selection.done();
     EXPECT_FALSE(activity().isBusy());
