@@ -175,7 +175,7 @@ TEST_P(NamedFile, IsHandedOnBeforeTheToolExitsAndTheExitChangesNothing) {
     {
         auto capturer = makeCapturer();
         weak = capturer;
-        capturer->capture(GetParam().previousArea, std::nullopt, true);
+        capturer->capture({.previousArea = GetParam().previousArea, .showsProgress = true});
     }
     ASSERT_TRUE(launched());
     executor_->runUntilIdle();
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Exits, NamedFile,
 // capture to the tool's exit.
 TEST_F(Capturer, OtherOutputOrAFileNotInPlaceWaitsForTheExit) {
     auto capturer = makeCapturer();
-    capturer->capture(false, std::nullopt, true);
+    capturer->capture({.showsProgress = true});
     ASSERT_TRUE(launched());
     toolSays(path());
     writeCapture();
@@ -231,7 +231,7 @@ TEST_F(Capturer, OtherOutputOrAFileNotInPlaceWaitsForTheExit) {
 
 TEST_F(Capturer, ANamedFileThatIsGoneAgainIsACancelAtTheExit) {
     auto capturer = makeCapturer();
-    capturer->capture(false, std::nullopt, true);
+    capturer->capture({.showsProgress = true});
     ASSERT_TRUE(launched());
     toolSays(path());
     toolExits(0, false);
@@ -274,7 +274,7 @@ TEST_F(Capturer, ARealToolsFileIsReadWhileTheToolStillRunsAndTheToolIsReaped) {
     {
         auto capturer = makeCapturer(tool);
         weak = capturer;
-        capturer->capture(false, std::nullopt, true);
+        capturer->capture({.showsProgress = true});
     }
     ASSERT_TRUE(runUntil([this] { return !handedOn_.empty(); }, std::chrono::seconds(60)));
     EXPECT_EQ(handedOn_, std::vector<std::filesystem::path>{captureFile()});
