@@ -2,9 +2,9 @@
 
 #include "Corvane/pipeline/requests/RecognitionRequestConfiguration.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
+#include "TextRecognitionSupport/recovery/RecognitionWithRecovery.h"
 #include "bench/ReadingStages.h"
 #include "bench/StageTraceFile.h"
-#include "TextRecognitionSupport/recovery/RecognitionWithRecovery.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
 

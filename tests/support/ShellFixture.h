@@ -5,9 +5,9 @@
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/desktop/HUDViewController.h"
 #include "platform/hotkeys/HotkeyCenter.h"
-#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <memory>
 #include <string>

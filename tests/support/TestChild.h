@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/Pidfd.h"
-#include "tests/support/PollUntil.h"
 #include "platform/foundation/UniqueDescriptor.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "Corvane/pipeline/delivery/Clipboard.h"
 #include "Corvane/pipeline/delivery/OpenFirstLink.h"
-#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/feedback/ShowHUD.h"
 #include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/foundation/StageTrace.h"
 

@@ -1,9 +1,9 @@
 #include "Corvane/pipeline/delivery/NoTextDetected.h"
 
 #include "Corvane/pipeline/capture/Permission.h"
-#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/feedback/ShowHUD.h"
 #include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/desktop/Alert.h"
 #include "platform/desktop/Desktop.h"

@@ -1,9 +1,9 @@
 #include "Corvane/pipeline/import/ImportHandedFile.h"
 
 #include "Corvane/helpers/ReadRegularFile.h"
+#include "Corvane/pipeline/feedback/ShowHUD.h"
 #include "Corvane/pipeline/import/ImportPasteboard.h"
 #include "Corvane/pipeline/import/ReadSelectionFromPasteboard.h"
-#include "Corvane/pipeline/feedback/ShowHUD.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"

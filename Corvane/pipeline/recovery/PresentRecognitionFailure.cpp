@@ -1,11 +1,11 @@
 #include "Corvane/pipeline/recovery/PresentRecognitionFailure.h"
 
+#include "Corvane/pipeline/feedback/ShowHUD.h"
+#include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
 #include "Corvane/pipeline/recovery/DiagnosticsReport.h"
 #include "Corvane/pipeline/recovery/FailureAlertState.h"
 #include "Corvane/pipeline/recovery/RecognitionDiagnosticsCopyAction.h"
 #include "Corvane/pipeline/recovery/RestartApplication.h"
-#include "Corvane/pipeline/feedback/ShowHUD.h"
-#include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "TextRecognitionSupport/recovery/ErrorClassification.h"

@@ -1,8 +1,8 @@
 #include "Corvane/pipeline/recovery/RestartApplication.h"
 
 #include "Corvane/pipeline/recovery/CacheClearFailure.h"
-#include "Corvane/pipeline/recovery/RelaunchControls.h"
 #include "Corvane/pipeline/recovery/FailureAlertState.h"
+#include "Corvane/pipeline/recovery/RelaunchControls.h"
 #include "platform/desktop/Alert.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/foundation/MainExecutor.h"

@@ -1,10 +1,10 @@
 #include "Corvane/pipeline/recovery/WarmUp.h"
 
 #include "Corvane/pipeline/recovery/CacheUpkeep.h"
-#include "Corvane/pipeline/settings/PlainSettings.h"
-#include "Corvane/pipeline/requests/RecognitionRequestConfiguration.h"
-#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
+#include "Corvane/pipeline/requests/RecognitionRequestConfiguration.h"
+#include "Corvane/pipeline/settings/PlainSettings.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/resources/Resources.h"
 #include "TextRecognitionSupport/RecognitionExecutionGate.h"
 #include "TextRecognitionSupport/recovery/ErrorClassification.h"

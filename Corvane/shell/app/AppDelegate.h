@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Corvane/pipeline/import/ImportHandedFile.h"
 #include "Corvane/pipeline/capture/ScreenCapturer.h"
+#include "Corvane/pipeline/import/ImportHandedFile.h"
 #include "Corvane/shell/app/ShellWindows.h"
 #include "Corvane/shell/instance/SingleInstanceChannel.h"
 #include "Corvane/shell/tray/MainMenu.h"

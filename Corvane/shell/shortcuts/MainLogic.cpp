@@ -1,11 +1,11 @@
 #include "Corvane/shell/shortcuts/MainLogic.h"
 
 #include "Corvane/pipeline/delivery/Clipboard.h"
+#include "Corvane/pipeline/feedback/ShowHUD.h"
+#include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
 #include "Corvane/pipeline/recognition/RecognizeCapturedText.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/settings/ShortcutNames.h"
-#include "Corvane/pipeline/feedback/ShowHUD.h"
-#include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
 #include "Corvane/shell/shortcuts/Toggles.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/desktop/SpeechSynthesizer.h"

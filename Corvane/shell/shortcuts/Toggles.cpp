@@ -1,8 +1,8 @@
 #include "Corvane/shell/shortcuts/Toggles.h"
 
-#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/feedback/ShowHUD.h"
 #include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 
 namespace corvane::shell {
 namespace {

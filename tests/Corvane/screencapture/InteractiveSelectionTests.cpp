@@ -1,5 +1,5 @@
-#include "tests/support/CaptureChecks.h"
 #include "tests/Corvane/screencapture/CaptureFixture.h"
+#include "tests/support/CaptureChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "platform/foundation/InstanceSpawn.h"
 #include "platform/foundation/RelaunchMarker.h"
 #include "platform/foundation/UniqueDescriptor.h"
-#include "tests/support/TestChild.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestChild.h"
 #include "tests/support/ThrownError.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
-#include "tests/Corvane/helpers/PngFixtures.h"
-#include "tests/support/pipeline/DesktopFixture.h"
 #include "platform/hotkeys/HotkeyCenter.h"
+#include "tests/Corvane/helpers/PngFixtures.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include "platform/desktop/Desktop.h"
 #include "platform/foundation/PosixProcessLauncher.h"

@@ -1,5 +1,5 @@
-#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/feedback/VoiceOverAnnouncer.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/desktop/ScreenReaderStatus.h"
 #include "tests/support/FakeSpeechSynthesizer.h"

@@ -3,8 +3,8 @@
 #include "Corvane/pipeline/import/ImportHandedFile.h"
 #include "Corvane/pipeline/import/ImportPasteboard.h"
 #include "Corvane/pipeline/import/ReadSelectionFromPasteboard.h"
-#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
@@ -16,11 +16,11 @@
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 #include "tests/Corvane/helpers/PdfWriter.h"
-#include "tests/support/CodePictures.h"
-#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/WorkerFaults.h"
+#include "tests/support/CodePictures.h"
 #include "tests/support/JpegFixtures.h"
+#include "tests/support/WorkerFaults.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
-#include "Corvane/pipeline/recognition/ReadBarcodes.h"
-#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/feedback/VoiceOverStatus.h"
+#include "Corvane/pipeline/recognition/ReadBarcodes.h"
 #include "Corvane/pipeline/recognition/ReadCaptureFile.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "platform/foundation/CancellationError.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
 #include "platform/vision/fake/FakeBarcodeDetector.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
-#include "tests/support/CodePictures.h"
-#include "tests/support/pipeline/DesktopFixture.h"
-#include "tests/support/WorkerFaults.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/CodePictures.h"
+#include "tests/support/WorkerFaults.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

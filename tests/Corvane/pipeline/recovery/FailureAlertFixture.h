@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Corvane/pipeline/recovery/FailureAlertState.h"
 #include "Corvane/pipeline/recovery/RelaunchControls.h"
 #include "Corvane/pipeline/recovery/RestartApplication.h"
-#include "Corvane/pipeline/recovery/FailureAlertState.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
 #include "platform/desktop/HUDViewController.h"
 #include "tests/support/pipeline/DesktopFixture.h"

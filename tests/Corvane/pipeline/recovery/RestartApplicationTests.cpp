@@ -2,9 +2,9 @@
 
 #include "Corvane/pipeline/recovery/RelaunchControls.h"
 #include "platform/foundation/PosixError.h"
+#include "platform/hotkeys/HotkeyCenter.h"
 #include "tests/Corvane/pipeline/recovery/FailureAlertFixture.h"
 #include "tests/support/CaseName.h"
-#include "platform/hotkeys/HotkeyCenter.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
 

@@ -8,8 +8,8 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/tesseract/TesseractBackEnd.h"
-#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/ModelCacheFolders.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 

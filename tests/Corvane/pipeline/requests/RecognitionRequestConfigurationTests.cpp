@@ -5,8 +5,8 @@
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/foundation/CapabilityProfile.h"
-#include "platform/vision/fake/FakeRecognizer.h"
 #include "platform/vision/VNError.h"
+#include "platform/vision/fake/FakeRecognizer.h"
 
 #include <gtest/gtest.h>
 

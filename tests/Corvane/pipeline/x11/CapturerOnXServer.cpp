@@ -4,8 +4,8 @@
 #include "Corvane/pipeline/settings/ShortcutNames.h"
 #include "platform/desktop/QtMainExecutor.h"
 #include "tests/support/CaptureChecks.h"
-#include "tests/support/HUDFixtures.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/HUDFixtures.h"
 
 #include <QCoreApplication>
 

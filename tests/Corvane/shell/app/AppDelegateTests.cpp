@@ -3,9 +3,9 @@
 
 #include "Corvane/pipeline/capture/CaptureLineBreaksOverride.h"
 #include "Corvane/pipeline/delivery/Clipboard.h"
-#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/pipeline/recovery/WarmUp.h"
 #include "Corvane/pipeline/recovery/WarmUpState.h"
+#include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/shell/app/AppDelegate.h"
 #include "Corvane/shell/app/ApplicationWindows.h"
 #include "Corvane/shell/preferences/GeneralPreferenceViewController.h"

@@ -5,10 +5,10 @@
 
 #include "Corvane/shell/preferences/GeneralPreferenceViewController.h"
 #include "Corvane/shell/tray/StatusItem.h"
-#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/FakeKeyDownMonitor.h"
 #include "tests/support/FakeLoginItem.h"
 #include "tests/support/FakeSoftwareUpdater.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

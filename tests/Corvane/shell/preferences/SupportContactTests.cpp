@@ -1,7 +1,7 @@
 #include "Corvane/shell/preferences/HypelinkedTextField.h"
 #include "Corvane/shell/preferences/SupportContact.h"
-#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>

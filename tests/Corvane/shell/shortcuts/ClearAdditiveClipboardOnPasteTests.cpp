@@ -2,8 +2,8 @@
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "Corvane/shell/shortcuts/ClearAdditiveClipboardOnPaste.h"
 #include "platform/hotkeys/Shortcut.h"
-#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 

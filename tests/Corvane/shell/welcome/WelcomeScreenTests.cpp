@@ -9,10 +9,10 @@
 #include "Corvane/shell/welcome/WelcomeWindowController.h"
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "platform/hotkeys/ShortcutText.h"
-#include "tests/support/pipeline/DesktopFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
+#include "tests/support/pipeline/DesktopFixture.h"
 
 #include <QApplication>
 #include <QImage>

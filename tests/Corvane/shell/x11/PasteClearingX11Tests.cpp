@@ -5,10 +5,10 @@
 #include "platform/desktop/InMemoryUserDefaults.h"
 #include "platform/desktop/QtPasteboard.h"
 #include "platform/x11/X11KeyMonitor.h"
-#include "tests/support/x11/OtherXClient.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/x11/ChildProcess.h"
+#include "tests/support/x11/OtherXClient.h"
 #include "tests/support/x11/Xdotool.h"
 
 #include <QGuiApplication>

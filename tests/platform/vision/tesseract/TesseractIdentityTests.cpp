@@ -1,5 +1,5 @@
-#include "platform/vision/tesseract/detail/TesseractIdentity.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/TesseractIdentity.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

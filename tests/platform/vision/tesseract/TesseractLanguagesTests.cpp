@@ -1,5 +1,5 @@
-#include "platform/vision/tesseract/detail/TesseractLanguages.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/TesseractLanguages.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
