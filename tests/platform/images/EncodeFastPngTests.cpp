@@ -2,6 +2,7 @@
 #include "platform/images/FindPngTextChunk.h"
 #include "platform/images/ScreenCaptureRectText.h"
 #include "tests/platform/images/LibPng.h"
+#include "tests/platform/images/ScreenCaptureRectIn.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,7 @@ private:
     std::vector<std::uint32_t> words_;
 };
 
-std::optional<std::string> rectIn(const std::string& png) {
-    std::istringstream stream(png);
-    return findPngTextChunk(stream, kScreenCaptureRectKeyword,
-                            [](std::string_view text) { return parseScreenCaptureRect(text).has_value(); })
-        .text;
-}
+using test::rectIn;
 
 TEST(EncodeFastPng, APartOfAWiderPictureComesBackExactlyWithItsTextChunkRightAfterTheHeader) {
     Rgb32Buffer buffer(9, 6, 12);

@@ -2,6 +2,7 @@
 #include "platform/images/FindPngTextChunk.h"
 #include "platform/images/ScreenCaptureRectText.h"
 #include "tests/platform/images/LibPng.h"
+#include "tests/platform/images/ScreenCaptureRectIn.h"
 #include "tests/platform/images/PngBuilder.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,7 @@ std::vector<std::uint8_t> gradient(std::uint32_t width, std::uint32_t height) {
     return rgba;
 }
 
-std::optional<std::string> rectIn(const std::string& png) {
-    std::istringstream stream(png);
-    return findPngTextChunk(stream, kScreenCaptureRectKeyword,
-                            [](std::string_view text) { return parseScreenCaptureRect(text).has_value(); })
-        .text;
-}
+using test::rectIn;
 
 TEST(InsertPngTextChunk, LibpngStillDecodesThePixelsAndVerifiesTheChunk) {
     const auto pixels = gradient(5, 3);
