@@ -4,13 +4,16 @@
 #include "Corvane/screencapture/CaptureSoundProcess.h"
 #include "Corvane/screencapture/FrozenDesktop.h"
 #include "Corvane/screencapture/InteractiveSelection.h"
+#include "Corvane/screencapture/OverlayPainter.h"
 #include "Corvane/screencapture/RectCapture.h"
 #include "platform/foundation/StageTrace.h"
 
 #include <exception>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace corvane::screencapture {
 namespace {
@@ -53,10 +56,25 @@ ExitStatus save(const CaptureRequest& request, const FrozenDesktop& desktop, con
     return kCaptured;
 }
 
+// The first label of a process reads the system's font list, in the middle of the drag's
+// first movement: the release that follows a quick drag waited for it. The X server takes
+// longer to hand the screens over, so the fonts are read meanwhile. Without a thread for
+// it, the first label reads them as before.
+std::future<void> loadFontsMeanwhile(const CaptureRequest& request) {
+    if (request.mode != CaptureRequest::Mode::interactive) return {};
+    try {
+        return std::async(std::launch::async, loadLabelFont);
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 ExitStatus runCapture(const CaptureRequest& request) {
+    std::future<void> fonts = loadFontsMeanwhile(request);
     const FrozenDesktop desktop = FrozenDesktop::grab();
+    if (fonts.valid()) fonts.wait();
     if (desktop.bounds().isEmpty()) {
         report("the screens cannot be grabbed");
         return kNotCaptured;

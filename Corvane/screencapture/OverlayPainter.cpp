@@ -68,6 +68,8 @@ QSizeF labelBoxSize(const QString& label) {
             std::ceil(metrics.height() + 2 * kLabelPaddingY)};
 }
 
+void loadLabelFont() { (void)labelBoxSize(QStringLiteral("0 × 0")); }
+
 void paintOverlay(QPainter& painter, const OverlayScene& scene) {
     painter.drawImage(scene.area, scene.frozen);
     dimOutside(painter, scene.area, scene.selection);

@@ -25,6 +25,10 @@ struct OverlayScene {
 // The size of the box that shows `label`, in Qt's coordinates.
 QSizeF labelBoxSize(const QString& label);
 
+// Reads the system's font list and resolves the label's font, which the first label of a
+// process would otherwise do (20 ms and more, fontconfig included). Any thread.
+void loadLabelFont();
+
 // The frozen screen, dimmed everywhere but on the selection, which gets a 1-pixel border
 // just outside it (so every selected pixel stays in view as it will be saved), and the size
 // label.
