@@ -341,8 +341,11 @@ TEST(CorvaneEndToEnd, PastingElsewhereEndsTheAdditiveText) {
     CorvaneSession session(kAdditive);
     const auto both = captureBothAdditively(session);
     ASSERT_TRUE(both);
-    const auto scene = session.xdotool().viewableWindows("^corvane-e2e-scene$");
-    ASSERT_FALSE(scene.empty());
+    // A single xdotool search came back empty once under load, right after the captures'
+    // overlays and HUDs had come and gone; looking again finds the scene.
+    std::vector<QString> scene;
+    ASSERT_TRUE(pollUntil([&] { return !(scene = session.xdotool().viewableWindows("^corvane-e2e-scene$")).empty(); },
+                          30s, kLookPause));
     ASSERT_TRUE(session.xdotool().run({"windowfocus", "--sync", scene.front(), "key", "ctrl+v"}));
     // The next capture stands alone.
     session.waitForSceneRedrawn();
