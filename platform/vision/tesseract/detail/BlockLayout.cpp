@@ -61,13 +61,16 @@ std::vector<LaidOutBlock> textBlocks(tesseract::PageIterator& layout) {
 
 std::vector<PixelRect> readingBands(const std::vector<LaidOutBlock>& blocks, std::size_t wanted) {
     const std::size_t perBand =
-        std::max(kMinimumLinesPerBand, ceilingOf(totalLines(blocks), std::max<std::size_t>(wanted, 1)));
+        std::max(kLinesPerBand, ceilingOf(totalLines(blocks), std::max<std::size_t>(wanted, 1)));
     std::vector<PixelRect> bands;
     for (const auto& block : blocks) {
         const std::size_t count = block.lines.size();
         if (count == 0) continue;
-        // Bands of one block share its lines evenly, none shorter than `perBand`.
-        const std::size_t parts = std::max<std::size_t>(1, count / perBand);
+        // Bands of one block share its lines evenly: on a page of many lines none shorter
+        // than `perBand` (the fewer the cuts, the fewer lines read apart from the rest of
+        // their block), on a small one none longer than two.
+        const std::size_t parts =
+            perBand == kLinesPerBand ? ceilingOf(count, perBand) : std::max<std::size_t>(1, count / perBand);
         for (std::size_t part = 0; part < parts; ++part) {
             bands.push_back(band(block, part * count / parts, (part + 1) * count / parts));
         }

@@ -27,13 +27,18 @@ std::vector<LaidOutBlock> textBlocks(tesseract::PageIterator& layout);
 // own as a single block: in reading order, every line in exactly one band, a band never
 // straddling two blocks. A band reaches half way into the gap to the lines beside it (and
 // a little beyond its block's outer edges, so ink on the edge is not cut), which keeps
-// the lines whole without taking in a piece of the next. Bands hold a few lines at least:
-// each costs a pass over its rectangle before the first word.
+// the lines whole without taking in a piece of the next. On a page with more lines than
+// `wanted` bands of `kLinesPerBand` hold, bands hold at least a `wanted`th of the lines
+// each (the fewer the cuts, the fewer lines read apart from the rest of their block). On
+// a smaller page a block's lines are shared evenly over bands of at most `kLinesPerBand`:
+// two lines read together read as they do in the whole page, a line read alone now and
+// then does not (its ink thresholded and its letters measured on their own), so only a
+// block of one line, or of an odd number, has a band of one line.
 std::vector<PixelRect> readingBands(const std::vector<LaidOutBlock>& blocks, std::size_t wanted);
 
 // Pixels a band reaches beyond its block's outer edges.
 inline constexpr int kBandMargin = 4;
-// Lines a band holds at least (a block with fewer is one band).
-inline constexpr std::size_t kMinimumLinesPerBand = 3;
+// Lines a band of a small page holds at most.
+inline constexpr std::size_t kLinesPerBand = 2;
 
 }  // namespace platform::vision

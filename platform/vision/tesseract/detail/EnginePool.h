@@ -2,11 +2,15 @@
 
 #include "platform/vision/tesseract/detail/EngineSettings.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
 
 namespace tesseract {
 class TessBaseAPI;
@@ -60,23 +64,46 @@ public:
     // pass through). Loading happens outside the pool's lock.
     Lease acquire(const EngineSettings& settings);
 
+    // An idle engine loaded with `settings`, if the pool holds one; never loads.
+    std::optional<Lease> tryAcquire(const EngineSettings& settings);
+
+    // Runs one load: calls `load` within whatever must hold while a model loads.
+    using LoadScope = std::function<void(const std::function<void()>& load)>;
+
+    // Loads engines with `settings` on a thread of the pool's, one after the other, until
+    // `idle` of them (at most the capacity) wait idle, so that the next reading finds them
+    // without waiting for a load. A later call replaces the target; a load that fails ends
+    // it. The pool's destruction waits for a load under way, and starts no other.
+    void loadAhead(EngineSettings settings, std::size_t idle, LoadScope scope = {});
+
     // How many engines were loaded so far.
     std::size_t loadCount() const;
     std::size_t idleCount() const;
+    std::size_t idleCount(const EngineSettings& settings) const;
 
 private:
     struct Idle {
         EngineSettings settings;
         std::unique_ptr<Engine> engine;
     };
+    struct Ahead {
+        EngineSettings settings;
+        std::size_t idle = 0;
+        LoadScope scope;
+    };
 
     void giveBack(EngineSettings settings, std::unique_ptr<Engine> engine) noexcept;
+    std::size_t idleWith(const EngineSettings& settings) const;  // under the lock
+    void loadAheadUntilStopped(std::stop_token stop);
 
     Loader loader_;
     std::size_t capacity_;
     mutable std::mutex mutex_;
     std::list<Idle> idle_;  // most recently used first
     std::size_t loads_ = 0;
+    std::optional<Ahead> ahead_;
+    std::condition_variable_any aheadChanged_;
+    std::jthread aheadLoader_;  // last: stopped and joined before the rest goes
 };
 
 }  // namespace platform::vision

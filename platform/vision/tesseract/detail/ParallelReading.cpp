@@ -74,7 +74,13 @@ public:
         keepEngineOnThisThread();
         std::optional<EnginePool::Lease> lease;
         try {
-            if (!stop_.stop_requested()) lease.emplace(page_.pool.acquire(page_.engine));
+            if (stop_.stop_requested()) {
+                // the reading is over before this engine started
+            } else if (page_.loadsEngines) {
+                lease.emplace(page_.pool.acquire(page_.engine));
+            } else if (auto idle = page_.pool.tryAcquire(page_.engine)) {
+                lease.emplace(std::move(*idle));
+            }
         } catch (...) {
             // The engine this reading started on loaded with the same settings: whatever
             // kept this one from loading, the others read its share.

@@ -25,6 +25,9 @@ struct SharedPage {
     PreparedGeometry geometry;
     bool retriesInvertedLines = true;
     const ReadingDeadline& deadline;
+    // Whether an engine the pool does not hold idle is loaded for the reading (worth it
+    // when the reading takes much longer than a load) or left out.
+    bool loadsEngines = true;
 };
 
 // Reads one band of `page` on an engine set up for bands: readBand, unless a test stands
@@ -42,7 +45,8 @@ std::vector<RecognizedTextObservation> readBand(EnginePool::Engine& engine, cons
 
 // Reads `bands` (in reading order) on up to `engines` engines at once: `first`'s on the
 // calling thread, the others leased from the pool on threads of their own (an engine that
-// cannot be loaded leaves its share to the others). Each engine takes the next band not
+// cannot be loaded, or is not idle when the page loads none, leaves its share to the
+// others). Each engine takes the next band not
 // yet taken; the lines come back in the bands' order. A stop of `stopToken` stops every
 // engine at its next word and ends in platform::CancellationError; otherwise the first
 // error any engine ends in stops the others and is the reading's, as readText reports it

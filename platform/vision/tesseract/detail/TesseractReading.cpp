@@ -55,9 +55,9 @@ std::int64_t requireTimeToLayOut(tesseract::TessBaseAPI& engine, const ReadingDe
 // How many engines may share the page out. Only the automatic layout divides into bands
 // that read as the whole page does; sparse text, found in pieces in no particular order,
 // reads differently piece by piece (a full stop lost here and there), and the other modes
-// read a single block, line or word anyway. Pages too small to gain stay whole too.
-std::size_t enginesFor(const ReadingSettings& settings, std::int64_t outlines) {
-    if (outlines < settings.parallelFromOutlines || settings.pageSegmentation != tesseract::PSM_AUTO) return 1;
+// read a single block, line or word anyway.
+std::size_t enginesFor(const ReadingSettings& settings) {
+    if (settings.pageSegmentation != tesseract::PSM_AUTO) return 1;
     return std::max<std::size_t>(1, std::min(settings.maximumEngines, freeCores()));
 }
 
@@ -86,37 +86,58 @@ std::vector<RecognizedTextObservation> recognizeWhole(tesseract::TessBaseAPI& en
 struct FirstPass {
     std::optional<std::vector<RecognizedTextObservation>> lines;
     std::vector<PixelRect> bands;
-    std::size_t engines = 1;
+    std::size_t engines = 1;    // sharing the bands
+    std::size_t wanted = 1;     // that would have shared them, had the pool held them
+    bool loadsEngines = false;  // whether the engines missing are loaded for this reading
 };
 
-FirstPass readOrLayOut(tesseract::TessBaseAPI& engine, const PreparedImage& prepared, const ReadingSettings& settings,
-                       const ReadingDeadline& deadline, const std::stop_token& stopToken,
-                       const ProgressObserver& observer) {
+FirstPass readOrLayOut(EnginePool& pool, EnginePool::Lease& lease, const PreparedImage& prepared,
+                       const ReadingSettings& settings, const ReadingDeadline& deadline,
+                       const std::stop_token& stopToken, const ProgressObserver& observer) {
+    auto& engine = lease.engine();
     const ClearedAfterwards cleared(engine);
     configure(engine, settings, prepared.pix.get());
-    const std::size_t engines = enginesFor(settings, requireTimeToLayOut(engine, deadline, stopToken));
+    const auto outlines = requireTimeToLayOut(engine, deadline, stopToken);
+    FirstPass first;
+    const std::size_t engines = enginesFor(settings);
     if (engines > 1) {
         // The layout stays with the engine: when the page does not divide, recognizing it
         // whole does not lay it out again.
-        auto bands = laidOutBands(engine, engines);
+        first.bands = laidOutBands(engine, engines);
         checkCancellation(stopToken);
         deadline.check();
-        if (bands.size() > 1) {
-            const std::size_t sharing = std::min(engines, bands.size());
-            return {std::nullopt, std::move(bands), sharing};
-        }
+        first.wanted = std::min(engines, first.bands.size());
+        // A large page takes longer than loading an engine, so the engines it lacks are
+        // loaded for it; a small one takes the engines that wait idle, and leaves the
+        // others to be loaded after it.
+        first.loadsEngines = outlines >= settings.loadsEnginesFromOutlines;
+        first.engines = first.loadsEngines ? first.wanted
+                                           : std::min(first.wanted, 1 + pool.idleCount(settings.engine));
+        if (first.engines > 1) return first;
     }
-    return {recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer), {}, 1};
+    first.lines = recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer);
+    return first;
+}
+
+// Loads the engines a reading wanted beyond those the pool held, for the next one (the
+// reading's own engine is idle again by the time the first of them has loaded).
+void loadWhatWasMissing(EnginePool& pool, const ReadingSettings& settings, const FirstPass& first) {
+    if (first.wanted <= first.engines) return;
+    pool.loadAhead(settings.engine, first.wanted, [kernels = settings.engine.kernels](const auto& load) {
+        const auto held = KernelSelection::shared().use(kernels);
+        load();
+    });
 }
 
 std::vector<RecognizedTextObservation> readPrepared(EnginePool& pool, EnginePool::Lease& lease,
                                                     const PreparedImage& prepared, const ReadingSettings& settings,
                                                     const ReadingDeadline& deadline, const std::stop_token& stopToken,
                                                     const ProgressObserver& observer, const BandReader& readBand) {
-    auto first = readOrLayOut(lease.engine(), prepared, settings, deadline, stopToken, observer);
+    auto first = readOrLayOut(pool, lease, prepared, settings, deadline, stopToken, observer);
+    loadWhatWasMissing(pool, settings, first);
     if (first.lines) return std::move(*first.lines);
-    const SharedPage page{pool, settings.engine, prepared.pix.get(), prepared.geometry, settings.retriesInvertedLines,
-                          deadline};
+    const SharedPage page{pool,     settings.engine,    prepared.pix.get(), prepared.geometry,
+                          settings.retriesInvertedLines, deadline, first.loadsEngines};
     return readBandsInParallel(page, lease, first.bands, first.engines, stopToken, observer, readBand);
 }
 

@@ -22,14 +22,12 @@ namespace platform::vision {
 class EnginePool;
 
 // The outlines of ink (pageOutlines, about 1.2 per character of screen text) from which
-// a capture is shared out over several engines. Each band is thresholded and its lines
-// found again before its first word, which small captures do not earn back.
-// Measured on 8 cores busy with other builds (load 24), warm, pages of 80-character lines
-// at 13 px, 3 to 48 lines: up to 8 lines (about 900 outlines) sharing gained nothing on 8
-// cores, and bound to 2 cores it lost 5 to 30 % up to 24 lines and gained from 32; on the
-// quieter machine (load 4 to 11) 24 lines (2,400 outlines) took 0.38 to 0.41 of the time on 8
-// cores, 0.57 to 0.61 on 2. 2,000 outlines is about 20 such lines, 1,600 characters.
-inline constexpr std::int64_t kParallelReadingOutlines = 2000;
+// a capture loads the engines it shares its lines with, when the pool lacks them: loading
+// one takes 0.1 to 0.2 s, which the reading of about 20 lines of 80 characters at 13 px
+// (2,000 outlines) earns back on 8 cores. Smaller captures share out only over engines
+// that wait idle, in bands of two lines: a capture of 4 to 6 short lines then takes 0.4
+// to 0.7 of its time on one engine.
+inline constexpr std::int64_t kEngineLoadingOutlines = 2000;
 // The most engines one capture is read on. Each engine reading holds about 18 MB; beyond
 // eight the layout, which runs on one, is most of what is left of the time.
 inline constexpr std::size_t kMaximumReadingEngines = 8;
@@ -46,12 +44,14 @@ struct ReadingSettings {
     NormalizedRect regionOfInterest = NormalizedRect::full();
     // How long the reading may take before it gives up.
     std::chrono::milliseconds deadline = kReadingDeadline;
-    // A capture with at least this many outlines of ink (pageOutlines of the engine's
-    // black-and-white page), read with the automatic layout, is laid out once and its
-    // lines read on several engines at once: at most `maximumEngines`, one per core the
-    // process may run on (the calling thread's engine among them), no more than there are
-    // bands of lines. Smaller captures, and sparse text, stay on one engine.
-    std::int64_t parallelFromOutlines = kParallelReadingOutlines;
+    // A capture read with the automatic layout is laid out once and its lines read on
+    // several engines at once: at most `maximumEngines`, one per core the process may run
+    // on (the calling thread's engine among them), no more than there are bands of lines.
+    // One with at least this many outlines of ink (pageOutlines of the engine's
+    // black-and-white page) loads the engines the pool lacks for itself; a smaller one
+    // reads on those that wait idle and has the pool load the rest behind it. Sparse text
+    // stays on one engine.
+    std::int64_t loadsEnginesFromOutlines = kEngineLoadingOutlines;
     std::size_t maximumEngines = kMaximumReadingEngines;
 };
 

@@ -39,7 +39,9 @@ TEST(BlockLayout, BandsCoverEveryLineOnceInReadingOrder) {
         {"one block cut in twelve", {block(10, 10, 500, 60)}, 12, 12},
         {"two columns, twelve wanted", {block(10, 10, 500, 30), block(560, 10, 1050, 30)}, 12, 12},
         {"columns of unequal length", {block(10, 10, 500, 40), block(560, 10, 1050, 5)}, 12, 11},
-        {"more bands wanted than lines allow", {block(10, 10, 500, 7)}, 12, 2},
+        {"a small page, in bands of two lines at most", {block(10, 10, 500, 7)}, 12, 4},
+        {"a block of three lines, in two bands", {block(10, 10, 500, 3)}, 12, 2},
+        {"a small page on one engine, in one band", {block(10, 10, 500, 3)}, 1, 1},
         {"short blocks stay whole", {block(10, 10, 300, 1), block(10, 60, 300, 2), block(400, 10, 700, 2)}, 12, 3},
         {"nothing laid out", {}, 12, 0},
     };

@@ -1,12 +1,15 @@
 #include "platform/vision/tesseract/detail/EnginePool.h"
 
 #include "platform/vision/VNError.h"
+#include "tests/support/PollUntil.h"
 
 #include <tesseract/baseapi.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -80,6 +83,65 @@ TEST(EnginePool, FailedLoadsAndDiscardedEnginesLeaveNothingBehind) {
     EXPECT_EQ(pool.idleCount(), 0U);
     pool.acquire(settingsFor("eng"));
     EXPECT_EQ(calls, 3);
+}
+
+TEST(EnginePool, LoadsAheadInTheBackgroundWithinItsScopeUntilEnoughWaitIdle) {
+    std::atomic<int> loads = 0;
+    std::atomic<int> loadsInScope = 0;
+    std::atomic<bool> inScope = false;
+    EnginePool pool([&](const EngineSettings&) {
+        ++loads;
+        if (inScope) ++loadsInScope;
+        return std::make_unique<tesseract::TessBaseAPI>();
+    });
+    const auto scope = [&](const std::function<void()>& load) {
+        inScope = true;
+        load();
+        inScope = false;
+    };
+    auto held = pool.acquire(settingsFor("eng"));  // a reading still under way
+    pool.loadAhead(settingsFor("eng"), 3, scope);
+    ASSERT_TRUE(corvane::test::pollUntil([&] { return pool.idleCount(settingsFor("eng")) == 3; },
+                                         std::chrono::seconds(10)));
+    EXPECT_EQ(pool.loadCount(), 4U);
+    EXPECT_EQ(loadsInScope.load(), 3);
+    // Enough wait idle: a target already met loads nothing, and idle engines leased
+    // are not loaded again behind the reading that has them.
+    pool.loadAhead(settingsFor("eng"), 2, scope);
+    auto taken = pool.tryAcquire(settingsFor("eng"));
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(pool.tryAcquire(settingsFor("fra")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time to load, were it wrong
+    EXPECT_EQ(loads.load(), 4);
+}
+
+TEST(EnginePool, ALoadAheadThatFailsEndsItsTargetAndDestructionWaitsForALoadUnderWay) {
+    std::atomic<int> calls = 0;
+    {
+        EnginePool pool([&](const EngineSettings&) -> std::unique_ptr<tesseract::TessBaseAPI> {
+            ++calls;
+            throwVNError(VNErrorInvalidModel, "cannot load");
+        });
+        pool.loadAhead(settingsFor("broken"), 4);
+        ASSERT_TRUE(corvane::test::pollUntil([&] { return calls == 1; }, std::chrono::seconds(10)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time to try again, were it wrong
+        EXPECT_EQ(calls.load(), 1);
+        EXPECT_EQ(pool.idleCount(), 0U);
+    }
+
+    std::promise<void> loading;
+    std::atomic<bool> finished = false;
+    {
+        EnginePool pool([&](const EngineSettings&) {
+            if (!finished) loading.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            finished = true;
+            return std::make_unique<tesseract::TessBaseAPI>();
+        });
+        pool.loadAhead(settingsFor("eng"), 8);
+        loading.get_future().wait();
+    }
+    EXPECT_TRUE(finished);
 }
 
 TEST(EnginePool, ThreadsNeverShareAnEngine) {

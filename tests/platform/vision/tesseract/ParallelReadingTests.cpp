@@ -9,6 +9,7 @@
 #include "platform/vision/tesseract/detail/TesseractReading.h"
 #include "tests/platform/vision/tesseract/PageSamples.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/ThrownError.h"
 
 #include <tesseract/baseapi.h>
@@ -157,7 +158,32 @@ TEST(ParallelReading, LargePagesReadTheSameLinesInTheSameOrderAsOnOneEngine) {
     EXPECT_LE(pool.loadCount(), kEngines);
 }
 
-TEST(ParallelReading, SmallCapturesAndSparseTextStayOnOneEngine) {
+TEST(ParallelReading, ASmallCaptureSharesOutOverIdleEnginesOnlyAndHasTheRestLoadedAfterIt) {
+    requireSeveralCores();
+    const auto png = samples::screenText(samples::numberedLines("Dialog", 1, 6), 13, true).png;
+    const auto settings = englishReading();
+    auto pool = roomyPool();
+    WatchedBands first;
+    const auto alone = readText(pool, png, settings, {}, {}, first.reader());
+    ASSERT_EQ(lineTexts(alone).size(), 6U);
+    // No engine waited idle: the capture was read on the one it had, without waiting for
+    // others to load...
+    EXPECT_EQ(first.bands(), 0);
+    // ...which the pool loads behind it: one for each band it could have read at once
+    // but the caller's.
+    const std::size_t engines = std::min<std::size_t>({kEngines, freeCores(), 3});
+    ASSERT_TRUE(corvane::test::pollUntil([&] { return pool.idleCount(settings.engine) >= engines; },
+                                         std::chrono::seconds(30)));
+    const std::size_t loaded = pool.loadCount();
+
+    WatchedBands shared;
+    EXPECT_THAT(lineTexts(readText(pool, png, settings, {}, {}, shared.reader())), ElementsAreArray(lineTexts(alone)));
+    EXPECT_EQ(shared.bands(), 3);
+    EXPECT_GT(shared.engines(), 1U);
+    EXPECT_EQ(pool.loadCount(), loaded);
+}
+
+TEST(ParallelReading, TwoLinesAndSparseTextStayOnOneEngine) {
     struct Capture {
         const char* name;
         std::vector<std::uint8_t> png;
@@ -165,20 +191,20 @@ TEST(ParallelReading, SmallCapturesAndSparseTextStayOnOneEngine) {
     };
     const std::vector<Capture> captures{
         {"two lines", samples::screenText(samples::kScreenLines, 13, false).png, tesseract::PSM_AUTO},
-        {"a dialog in the dark theme", samples::screenText(samples::numberedLines("Dialog", 1, 6), 13, true).png,
-         tesseract::PSM_AUTO},
-        {"a short paragraph at 11 px", samples::screenText(samples::numberedLines("Note", 1, 10), 11, false).png,
-         tesseract::PSM_AUTO},
         {"two columns as sparse text", samples::twoColumnPage(), tesseract::PSM_SPARSE_TEXT},
     };
     auto pool = roomyPool();
+    {
+        std::vector<EnginePool::Lease> held;
+        for (std::size_t engine = 0; engine < kEngines; ++engine) held.push_back(pool.acquire(englishReading().engine));
+    }
     for (const auto& [name, png, segmentation] : captures) {
         SCOPED_TRACE(name);
         WatchedBands watched;
         EXPECT_FALSE(readText(pool, png, englishReading(kEngines, segmentation), {}, {}, watched.reader()).empty());
         EXPECT_EQ(watched.bands(), 0);
     }
-    EXPECT_EQ(pool.loadCount(), 1U);
+    EXPECT_EQ(pool.loadCount(), kEngines);
 }
 
 TEST(ParallelReading, StoppingMidReadingStopsEveryEngine) {
