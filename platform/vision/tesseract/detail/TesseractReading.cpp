@@ -91,10 +91,9 @@ struct FirstPass {
     bool loadsEngines = false;  // whether the engines missing are loaded for this reading
 };
 
-FirstPass readOrLayOut(EnginePool& pool, EnginePool::Lease& lease, const PreparedImage& prepared,
+FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const PreparedImage& prepared,
                        const ReadingSettings& settings, const ReadingDeadline& deadline,
                        const std::stop_token& stopToken, const ProgressObserver& observer) {
-    auto& engine = lease.engine();
     const ClearedAfterwards cleared(engine);
     configure(engine, settings, prepared.pix.get());
     const auto outlines = requireTimeToLayOut(engine, deadline, stopToken);
@@ -119,8 +118,9 @@ FirstPass readOrLayOut(EnginePool& pool, EnginePool::Lease& lease, const Prepare
     return first;
 }
 
-// Loads the engines a reading wanted beyond those the pool held, for the next one (the
-// reading's own engine is idle again by the time the first of them has loaded).
+// Loads the engines a reading wanted beyond those the pool held, for the next one, once
+// the reading no longer needs the cores (its own engine is idle again by the time the
+// first of them has loaded).
 void loadWhatWasMissing(EnginePool& pool, const ReadingSettings& settings, const FirstPass& first) {
     if (first.wanted <= first.engines) return;
     pool.loadAhead(settings.engine, first.wanted, [kernels = settings.engine.kernels](const auto& load) {
@@ -133,12 +133,14 @@ std::vector<RecognizedTextObservation> readPrepared(EnginePool& pool, EnginePool
                                                     const PreparedImage& prepared, const ReadingSettings& settings,
                                                     const ReadingDeadline& deadline, const std::stop_token& stopToken,
                                                     const ProgressObserver& observer, const BandReader& readBand) {
-    auto first = readOrLayOut(pool, lease, prepared, settings, deadline, stopToken, observer);
+    auto first = readOrLayOut(pool, lease.engine(), prepared, settings, deadline, stopToken, observer);
+    if (!first.lines) {
+        const SharedPage page{pool, settings.engine, prepared.pix.get(), prepared.geometry,
+                              settings.retriesInvertedLines, deadline, first.loadsEngines};
+        first.lines = readBandsInParallel(page, lease, first.bands, first.engines, stopToken, observer, readBand);
+    }
     loadWhatWasMissing(pool, settings, first);
-    if (first.lines) return std::move(*first.lines);
-    const SharedPage page{pool,     settings.engine,    prepared.pix.get(), prepared.geometry,
-                          settings.retriesInvertedLines, deadline, first.loadsEngines};
-    return readBandsInParallel(page, lease, first.bands, first.engines, stopToken, observer, readBand);
+    return std::move(*first.lines);
 }
 
 }  // namespace
