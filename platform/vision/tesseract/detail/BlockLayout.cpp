@@ -68,7 +68,7 @@ std::vector<PixelRect> readingBands(const std::vector<LaidOutBlock>& blocks, std
         if (count == 0) continue;
         // Bands of one block share its lines evenly: on a page of many lines none shorter
         // than `perBand` (the fewer the cuts, the fewer lines read apart from the rest of
-        // their block), on a small one none longer than two.
+        // their block), on a small one none longer than `kLinesPerBand`.
         const std::size_t parts =
             perBand == kLinesPerBand ? ceilingOf(count, perBand) : std::max<std::size_t>(1, count / perBand);
         for (std::size_t part = 0; part < parts; ++part) {

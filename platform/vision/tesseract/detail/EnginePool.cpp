@@ -25,16 +25,7 @@ EnginePool::Lease::~Lease() {
 void EnginePool::Lease::discard() noexcept { engine_.reset(); }
 
 EnginePool::Lease EnginePool::acquire(const EngineSettings& settings) {
-    {
-        std::lock_guard lock(mutex_);
-        const auto found =
-            std::find_if(idle_.begin(), idle_.end(), [&](const Idle& idle) { return idle.settings == settings; });
-        if (found != idle_.end()) {
-            auto engine = std::move(found->engine);
-            idle_.erase(found);
-            return Lease(*this, settings, std::move(engine));
-        }
-    }
+    if (auto idle = tryAcquire(settings)) return std::move(*idle);
     auto engine = loader_(settings);
     {
         std::lock_guard lock(mutex_);
