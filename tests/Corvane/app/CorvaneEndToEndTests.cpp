@@ -60,7 +60,15 @@ std::optional<QString> waitForHUD(const CorvaneSession& session) {
     if (!pollUntil(shown, 30s, kLookPause)) return std::nullopt;
     const auto area = session.geometry(huds.front());
     if (!area) return std::nullopt;
-    return readPicture(session, session.screenshot(*area, "hud"));
+    // A HUD fades in: on a busy machine the first look can find it still too faint to read.
+    QString text;
+    pollUntil(
+        [&] {
+            text = readPicture(session, session.screenshot(*area, "hud"));
+            return !text.trimmed().isEmpty();
+        },
+        10s, kLookPause);
+    return text;
 }
 
 // Clicks the tray icon with `button` until Corvane, once started, answers with `answered`.
