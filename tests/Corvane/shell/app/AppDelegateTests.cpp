@@ -370,6 +370,15 @@ TEST_F(ShellDelegate, ClicksCapturesAndHandedFilesBeforeThePreparationEndsDoNoth
     EXPECT_EQ(desktop_.processes->launches[0].arguments.front(), "-i");
 }
 
+// The launch that handed the file over says which of the two it was.
+TEST_F(ShellDelegate, AHandedFileThatIsMissingOrNoImageIsAnsweredAsSuch) {
+    launchWith(LaunchPreparation::ready());
+    test::writeFile(home_ / "notes.png", "plain text");
+    EXPECT_EQ(delegate_->handleLaunchRequest({home_ / "gone.png"}), LaunchAnswer::missing);
+    EXPECT_EQ(delegate_->handleLaunchRequest({home_ / "notes.png"}), LaunchAnswer::failed);
+    EXPECT_FALSE(CaptureActivity::shared().isBusy());
+}
+
 // ---- The menu -------------------------------------------------------------------------
 
 enum class Voice { none, speaking, silent };
