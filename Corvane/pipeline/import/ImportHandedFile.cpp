@@ -8,7 +8,8 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
 
-#include <optional>
+#include <cerrno>
+#include <variant>
 
 namespace corvane::pipeline {
 namespace {
@@ -23,15 +24,22 @@ void refuse(const std::filesystem::path& file, const std::string& reason) {
     showHUD(QStringLiteral("Failed"), QStringLiteral("👎"), 180);
 }
 
-std::optional<ImportPasteboard> pasteboardOf(const std::filesystem::path& file) {
+// A path that leads nowhere: the file or a folder on its way is not there, or a link on it
+// points at nothing.
+bool isMissing(const platform::Error& error) {
+    return error.domain() == platform::NSPOSIXErrorDomain && (error.code() == ENOENT || error.code() == ENOTDIR);
+}
+
+std::variant<ImportPasteboard, HandedFileImport> pasteboardOf(const std::filesystem::path& file) {
     try {
         auto pasteboard = ImportPasteboard::withContents(helpers::readRegularFile(file, kMaximumImportFileSize));
         if (!pasteboard.isEmpty()) return pasteboard;
-        refuse(file, "it is no PNG, JPEG or PDF");
+        refuse(file, "it is not a PNG, JPEG or PDF file");
     } catch (const platform::Error& error) {
         refuse(file, error.localizedDescription());
+        if (isMissing(error)) return HandedFileImport::missing;
     }
-    return std::nullopt;
+    return HandedFileImport::unreadable;
 }
 
 }  // namespace
@@ -45,9 +53,10 @@ HandedFileImport importHandedFile(const std::filesystem::path& file) {
         return HandedFileImport::busy;
     }
     const auto pasteboard = pasteboardOf(file);
-    if (!pasteboard) return HandedFileImport::unreadable;
+    if (const auto* refused = std::get_if<HandedFileImport>(&pasteboard)) return *refused;
     // The pasteboard holds one of the accepted types, so only a running operation refuses it.
-    return readSelectionFromPasteboard(*pasteboard) ? HandedFileImport::began : HandedFileImport::busy;
+    return readSelectionFromPasteboard(std::get<ImportPasteboard>(pasteboard)) ? HandedFileImport::began
+                                                                              : HandedFileImport::busy;
 }
 
 }  // namespace corvane::pipeline

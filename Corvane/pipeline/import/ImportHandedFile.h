@@ -10,15 +10,15 @@ namespace corvane::pipeline {
 // while it is read.
 inline constexpr std::size_t kMaximumImportFileSize = 64 * 1024 * 1024;
 
-enum class HandedFileImport { began, busy, unreadable };
+enum class HandedFileImport { began, busy, missing, unreadable };
 
 // Imports a file handed to Corvane ("Open With", or a path on the command line): its bytes,
 // typed by their content as PNG, JPEG or PDF, go to readSelectionFromPasteboard. While a
 // capture or an import runs the file is refused unread (busy) and the HUD "Busy: File Not
 // Opened" says so: the file came from outside, where nothing else would show that it was
-// not read. A file that cannot be read, is no regular file (links are followed to regular
-// files only), is larger than kMaximumImportFileSize or is none of the three types shows
-// "Failed" (unreadable). Main thread.
+// not read. A file that does not exist (missing), or that cannot be read, is no regular file
+// (links are followed to regular files only), is larger than kMaximumImportFileSize or is
+// none of the three types (unreadable), shows "Failed". Main thread.
 HandedFileImport importHandedFile(const std::filesystem::path& file);
 
 // The HUD of a handed file refused because Corvane is busy.

@@ -1,31 +1,20 @@
 #include "Corvane/pipeline/layout/CharacterCase.h"
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <cstdint>
 
 namespace corvane::pipeline {
-namespace {
 
-bool hasProperty(const icu::UnicodeString& scalars, UProperty property) {
-    return scalars.countChar32() == 1 && u_hasBinaryProperty(scalars.char32At(0), property) != 0;
-}
-
-}  // namespace
-
+// Marks carry no case of their own, so the base decides. Comparing case mappings instead
+// would take a capital without a lowercase form for a lowercase letter: lowering leaves it
+// unchanged.
 bool isLowercaseCharacter(std::string_view character) {
     if (character.empty()) return false;
     const auto scalars = icu::UnicodeString::fromUTF8(
         icu::StringPiece(character.data(), static_cast<int32_t>(character.size())));
-    if (hasProperty(scalars, UCHAR_LOWERCASE)) return true;
-    icu::UnicodeString lowered = scalars;
-    lowered.toLower(icu::Locale::getRoot());
-    if (lowered != scalars) return false;
-    icu::UnicodeString raised = scalars;
-    raised.toUpper(icu::Locale::getRoot());
-    return hasProperty(scalars, UCHAR_CASED) || raised != scalars;
+    return u_hasBinaryProperty(scalars.char32At(0), UCHAR_LOWERCASE) != 0;
 }
 
 }  // namespace corvane::pipeline

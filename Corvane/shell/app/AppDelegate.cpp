@@ -177,6 +177,8 @@ LaunchAnswer AppDelegate::handleLaunchRequest(const LaunchRequest& request) {
             return LaunchAnswer::taken;
         case pipeline::HandedFileImport::busy:
             return LaunchAnswer::busy;
+        case pipeline::HandedFileImport::missing:
+            return LaunchAnswer::missing;
         case pipeline::HandedFileImport::unreadable:
             break;
     }

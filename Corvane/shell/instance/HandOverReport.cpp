@@ -35,10 +35,12 @@ HandOverReport reportHandOver(const HandOver& handOver, const LaunchRequest& req
         case LaunchAnswer::busy:
             return {true, kNotTaken,
                     "Corvane is busy with a capture or an import; " + whatWasAsked(request) + ". Try again when it is done."};
+        case LaunchAnswer::missing:
+            return {true, kNotTaken, whatWasAsked(request) + ": it does not exist"};
         case LaunchAnswer::failed:
             break;
     }
-    return {true, kNotTaken, whatWasAsked(request) + ": it is no readable PNG, JPEG or PDF"};
+    return {true, kNotTaken, whatWasAsked(request) + ": it is not a PNG, JPEG or PDF file Corvane can read"};
 }
 
 }  // namespace corvane::shell

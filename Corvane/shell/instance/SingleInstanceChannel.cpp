@@ -59,7 +59,7 @@ LaunchRequest decode(const std::string& bytes) {
 }
 
 std::optional<LaunchAnswer> answerOf(char byte) {
-    for (const auto answer : {LaunchAnswer::taken, LaunchAnswer::busy, LaunchAnswer::failed}) {
+    for (const auto answer : {LaunchAnswer::taken, LaunchAnswer::busy, LaunchAnswer::missing, LaunchAnswer::failed}) {
         if (static_cast<char>(answer) == byte) return answer;
     }
     return std::nullopt;

@@ -36,7 +36,8 @@ struct LaunchRequest {
 enum class LaunchAnswer : char {
     taken = 'k',   // shown again, or the file's import began
     busy = 'b',    // a capture or an import runs, so the file was not read
-    failed = 'f',  // the file is no readable PNG, JPEG or PDF
+    missing = 'm',  // the file does not exist
+    failed = 'f',   // the file is not a PNG, JPEG or PDF file it can read
 };
 
 // How a launch's attempt to reach the running instance ended.

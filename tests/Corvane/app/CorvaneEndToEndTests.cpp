@@ -235,6 +235,26 @@ TEST(CorvaneEndToEnd, AFileOpenedWithCorvaneIsReadByTheRunningInstanceEvenWithou
     EXPECT_TRUE(session.isRunning());
 }
 
+// A file that is not there, or is there but no image, is not read, and the launch says
+// which of the two it was.
+TEST(CorvaneEndToEnd, ALaunchWithAMissingFileOrOneThatIsNoImageSaysWhichAndFails) {
+    CorvaneSession session;
+    ASSERT_TRUE(session.waitForTrayIcon());
+    const auto missing = session.folder() / "gone.png";
+    const auto missingLaunch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(missing.string())},
+                                        withoutDisplay(session.environment()), 60s);
+    EXPECT_EQ(missingLaunch.exitCode, 1);
+    EXPECT_EQ(missingLaunch.standardError, "corvane: " + missing.string() + " was not opened: it does not exist\n");
+    const auto notes = session.folder() / "notes.png";
+    writeFile(notes, "plain text");
+    const auto notesLaunch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(notes.string())},
+                                      withoutDisplay(session.environment()), 60s);
+    EXPECT_EQ(notesLaunch.exitCode, 1);
+    EXPECT_EQ(notesLaunch.standardError,
+              "corvane: " + notes.string() + " was not opened: it is not a PNG, JPEG or PDF file Corvane can read\n");
+    EXPECT_TRUE(session.isRunning());
+}
+
 // No instance to hand over to and no display to start on: a message and a failure, no crash.
 TEST(CorvaneEndToEnd, WithoutADisplayAndNoRunningInstanceALaunchFailsWithAMessage) {
     TemporaryFolder folder;

@@ -65,10 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The capture sound plays in a process of its own, the tool run with --capture-sound, so
 // that the tool's exit never waits for it. That process needs no display, and it ends by
-// itself (here at once: there is no sound card).
-TEST(ScreenCaptureWithoutDisplay, TheSoundProcessEndsByItself) {
-    const Finished finished = runToEnd(kScreenCaptureProgram, {"--capture-sound"}, withoutDisplay(), 20s);
+// itself (here at once: the sound library finds no sound device). What the library says
+// about that goes to the log, never to the terminal Corvane was started from.
+TEST(ScreenCaptureWithoutDisplay, TheSoundProcessEndsByItselfAndKeepsTheSoundLibraryOffTheTerminal) {
+    const TemporaryFolder folder;
+    writeFile(folder / "no-devices.conf", "");
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert("CANBERRA_DRIVER", "alsa");
+    environment.insert("ALSA_CONFIG_PATH", QString::fromStdString((folder / "no-devices.conf").string()));
+    const Finished finished = runToEnd(kScreenCaptureProgram, {"--capture-sound"}, environment, 20s);
     EXPECT_EQ(finished.exitCode, 0) << finished.standardError;
+    EXPECT_EQ(finished.standardError, "");
 }
 
 // Unset, or naming a display nothing answers on: either way no capture, never a crash.

@@ -417,8 +417,20 @@ TEST_F(Import, LinksAreFollowedOnlyToRegularFiles) {
     fs::create_directory(home_ / "folder.png");
     EXPECT_EQ(importHandedFile(home_ / "pipe.png"), HandedFileImport::unreadable);
     EXPECT_EQ(importHandedFile(home_ / "folder.png"), HandedFileImport::unreadable);
-    EXPECT_EQ(importHandedFile(home_ / "missing.png"), HandedFileImport::unreadable);
-    EXPECT_EQ(hudLabels(), (QStringList{"Failed", "Failed", "Failed"}));
+    EXPECT_EQ(hudLabels(), (QStringList{"Failed", "Failed"}));
+}
+
+// A launch tells its user why a file was not opened, so a path that leads nowhere is told
+// apart from a file that is there but cannot be read.
+TEST_F(Import, APathThatLeadsNowhereIsMissing) {
+    test::writeFile(home_ / "notes.png", "plain text");
+    fs::create_symlink(home_ / "gone.png", home_ / "dangling.png");
+    EXPECT_EQ(importHandedFile(home_ / "missing.png"), HandedFileImport::missing);
+    EXPECT_EQ(importHandedFile(home_ / "dangling.png"), HandedFileImport::missing);
+    EXPECT_EQ(importHandedFile(home_ / "notes.png" / "inside.png"), HandedFileImport::missing);
+    EXPECT_EQ(importHandedFile(home_ / "notes.png"), HandedFileImport::unreadable);
+    EXPECT_EQ(hudLabels(), (QStringList{"Failed", "Failed", "Failed", "Failed"}));
+    EXPECT_TRUE(clipboardUntouched());
 }
 
 // A handed file comes from outside the program, so its refusal is shown; an insert through

@@ -48,13 +48,21 @@ TEST(GraphemeClusters, IllFormedBytesAreCharactersToo) {
     EXPECT_EQ(GC::firstCharacter("\xFF" "a"), "\xFF");
 }
 
+const std::string doubleStruckC = "\xE2\x84\x82";       // U+2102, a capital with no lowercase form
+const std::string boldCapitalA = "\xF0\x9D\x90\x80";     // U+1D400, likewise
+const std::string boldSmallA = "\xF0\x9D\x90\x9A";       // U+1D41A, a small letter with no capital
+const std::string titlecaseDz = "\xC7\x85";               // U+01C5
+
+// Characters are judged by the Lowercase property alone: a capital that lowering leaves
+// unchanged is still a capital.
 TEST(CharacterCase, LowercaseCharacters) {
     for (const std::string& lower : {std::string("a"), std::string("\xC3\xA9"), "e" + acute, std::string("\xC3\x9F"),
-                                     std::string("\xCA\xB0")}) {
+                                     std::string("\xCA\xB0"), boldSmallA, boldSmallA + acute}) {
         EXPECT_TRUE(isLowercaseCharacter(lower)) << lower;
     }
     for (const std::string& other : {std::string("A"), "E" + acute, std::string("1"), "1" + acute, acute,
-                                     std::string("-"), thumbsUp, std::string("\xE4\xB8\xAD"), std::string()}) {
+                                     std::string("-"), thumbsUp, std::string("\xE4\xB8\xAD"), std::string(),
+                                     doubleStruckC, doubleStruckC + acute, boldCapitalA, titlecaseDz}) {
         EXPECT_FALSE(isLowercaseCharacter(other)) << other;
     }
 }

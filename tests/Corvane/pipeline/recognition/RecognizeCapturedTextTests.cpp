@@ -5,6 +5,8 @@
 #include "Corvane/pipeline/recovery/WarmUpState.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
+#include "TextRecognitionSupport/RecognitionExecutionGate.h"
+#include "platform/foundation/CancellationError.h"
 #include "platform/foundation/CapabilityProfile.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/VNError.h"
@@ -22,9 +24,14 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <stop_token>
 #include <thread>
+#include <utility>
 
 namespace corvane::pipeline {
 namespace {
@@ -277,6 +284,100 @@ TEST_F(CaptureReading, AnUndecodableCaptureOnTheAnalyzerRouteFailsWithoutTakingT
     EXPECT_EQ(recognizer_->callCount(), 0U);
     ASSERT_TRUE(lastDiagnostics());
 }
+
+// ---- A cancelled reading ----------------------------------------------------------------
+
+enum class CancelledWhile { waitingForTheGate, reading, theReadingEnds };
+
+struct CancelCase {
+    const char* name;
+    CancelledWhile when;
+};
+
+void PrintTo(const CancelCase& row, std::ostream* out) { *out << row.name; }
+
+class CancelledReading : public CaptureReading, public ::testing::WithParamInterface<CancelCase> {
+protected:
+    ~CancelledReading() override {
+        if (heldGate_) RecognitionExecutionGate::shared().release(*heldGate_);
+    }
+
+    // The gate taken as another reading would, from a worker.
+    void holdTheGate() {
+        std::thread([this] { heldGate_ = RecognitionExecutionGate::shared().acquire({}); }).join();
+    }
+
+    std::optional<RecognitionExecutionGate::Token> heldGate_;
+};
+
+// Nothing in the program cancels a reading, but one that is cancelled ends quietly wherever
+// it was: no text, no HUD, no alert, the record of the reading before it kept, and the gate
+// free for the next one.
+TEST_P(CancelledReading, ShowsNothingAndKeepsThePreviousRecord) {
+    recognizer_->enqueueLines({"An earlier capture"});
+    ASSERT_TRUE(read());
+    const auto earlier = lastDiagnostics();
+    ASSERT_TRUE(earlier);
+    const auto hudsBefore = hudLabels();
+
+    std::stop_source stop;
+    std::atomic<bool> reading = false;
+    switch (GetParam().when) {
+        case CancelledWhile::waitingForTheGate:
+            holdTheGate();
+            break;
+        case CancelledWhile::reading:
+            recognizer_->enqueue(FakeRecognizer::Action(
+                [&](const FakeRecognizer::Call&,
+                    std::stop_token token) -> std::vector<platform::vision::RecognizedTextObservation> {
+                    reading = true;
+                    while (!token.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    throw platform::CancellationError();
+                }));
+            break;
+        case CancelledWhile::theReadingEnds:
+            recognizer_->enqueue(FakeRecognizer::Action([&](const FakeRecognizer::Call&, std::stop_token) {
+                stop.request_stop();
+                return FakeRecognizer::observations({"Read, but too late"});
+            }));
+            break;
+    }
+    std::atomic<bool> ended = false;
+    std::thread worker([&] {
+        TextRecognition::recognizeAndDeliver(readCaptureFile(captureFile_), true, nullptr, stop.get_token());
+        ended = true;
+    });
+    const auto cancelWhen = [&](const std::function<bool()>& ready) {
+        EXPECT_TRUE(executor_->runUntil(ready, std::chrono::seconds(20)));
+        stop.request_stop();
+    };
+    if (GetParam().when == CancelledWhile::waitingForTheGate) {
+        cancelWhen([] { return RecognitionExecutionGate::shared().waiterCount() == 1; });
+    } else if (GetParam().when == CancelledWhile::reading) {
+        cancelWhen([&] { return reading.load(); });
+    }
+    const bool endedInTime = executor_->runUntil([&] { return ended.load(); }, std::chrono::seconds(20));
+    worker.join();
+    ASSERT_TRUE(endedInTime);
+    executor_->runUntilIdle();
+
+    EXPECT_EQ(clipboard(), QStringLiteral("An earlier capture"));
+    EXPECT_EQ(hudLabels(), hudsBefore);
+    EXPECT_TRUE(desktop_.alerts->shown.empty());
+    ASSERT_TRUE(lastDiagnostics());
+    EXPECT_EQ(lastDiagnostics()->incidentID, earlier->incidentID);
+
+    if (heldGate_) RecognitionExecutionGate::shared().release(*std::exchange(heldGate_, std::nullopt));
+    recognizer_->enqueueLines({"The next capture"});
+    ASSERT_TRUE(read());
+    EXPECT_EQ(clipboard(), QStringLiteral("The next capture"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CancelledReading,
+                         ::testing::Values(CancelCase{"WaitingForTheGate", CancelledWhile::waitingForTheGate},
+                                           CancelCase{"Reading", CancelledWhile::reading},
+                                           CancelCase{"AsTheReadingEnds", CancelledWhile::theReadingEnds}),
+                         test::CaseName());
 
 // ---- The backup copy of the model cache around a reading ------------------------------
 

@@ -343,6 +343,37 @@ TEST_F(ShellDelegate, AnAbortedPreparationAsksForEveryCopyToBeQuitAndShowsNoErro
     EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("Quit Corvane")});
 }
 
+// ---- What start-up leaves for pasting the additive clipboard -------------------------
+
+struct PasteWatchCase {
+    const char* name;
+    bool keyMonitorAvailable;
+};
+
+void PrintTo(const PasteWatchCase& row, std::ostream* out) { *out << row.name; }
+
+class StartUpPasteWatch : public ShellDelegate, public ::testing::WithParamInterface<PasteWatchCase> {};
+
+// Whatever is on the clipboard at launch is not the additive text: a Ctrl+V of it must not
+// end the collection. Without a key monitor the clearing on paste cannot work, so it is off.
+TEST_P(StartUpPasteWatch, TakesTheClipboardAsPastedAlreadyAndClearsOnPasteOnlyWithAKeyMonitor) {
+    const bool available = GetParam().keyMonitorAvailable;
+    for (const char* text : {"one", "two", "three"}) desktop_.pasteboard->changeByAnotherProgram(text);
+    SettingsKeys::lastPasteboardChangeCount().set(40);
+    SettingsKeys::isAdditativeClipboardClearHistoryEnabled().set(true);
+    keyDownMonitor_->trusted = available;
+
+    launchWith(LaunchPreparation::ready());
+
+    EXPECT_EQ(SettingsKeys::lastPasteboardChangeCount().value(), desktop_.pasteboard->changeCount() - 1);
+    EXPECT_EQ(SettingsKeys::isAdditativeClipboardClearHistoryEnabled().value(), available);
+    EXPECT_EQ(keyDownMonitor_->handlers.size(), available ? 1U : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyMonitor, StartUpPasteWatch,
+                         ::testing::Values(PasteWatchCase{"Available", true}, PasteWatchCase{"Unavailable", false}),
+                         test::CaseName());
+
 // ---- Before the preparation has ended ------------------------------------------------
 
 TEST_F(ShellDelegate, ClicksCapturesAndHandedFilesBeforeThePreparationEndsDoNothing) {
@@ -368,6 +399,15 @@ TEST_F(ShellDelegate, ClicksCapturesAndHandedFilesBeforeThePreparationEndsDoNoth
     click(QSystemTrayIcon::Context);
     ASSERT_EQ(launches(), 1U) << "a right click captures once start-up is done";
     EXPECT_EQ(desktop_.processes->launches[0].arguments.front(), "-i");
+}
+
+// The launch that handed the file over says which of the two it was.
+TEST_F(ShellDelegate, AHandedFileThatIsMissingOrNoImageIsAnsweredAsSuch) {
+    launchWith(LaunchPreparation::ready());
+    test::writeFile(home_ / "notes.png", "plain text");
+    EXPECT_EQ(delegate_->handleLaunchRequest({home_ / "gone.png"}), LaunchAnswer::missing);
+    EXPECT_EQ(delegate_->handleLaunchRequest({home_ / "notes.png"}), LaunchAnswer::failed);
+    EXPECT_FALSE(CaptureActivity::shared().isBusy());
 }
 
 // ---- The menu -------------------------------------------------------------------------
@@ -426,6 +466,22 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"whileAResultIsSpoken", false, "collected", true, Voice::speaking},
                       MenuCase{"afterAResultWasSpoken", true, "", false, Voice::silent}),
     test::CaseName());
+
+TEST_F(ShellDelegate, ClearAdditiveClipboardEmptiesTheCollectionWithoutANotice) {
+    launchWith(LaunchPreparation::ready());
+    desktop_.pasteboard->changeByAnotherProgram(QStringLiteral("collected text"));
+    SettingsKeys::clipboardKey().set("collected text");
+    click(QSystemTrayIcon::Trigger);
+    auto& item = *delegate_->mainMenu().clearHistoryMenuItem;
+    ASSERT_TRUE(item.isEnabled());
+    item.trigger();
+    menu().hide();
+    EXPECT_EQ(SettingsKeys::clipboardKey().value(), "");
+    EXPECT_EQ(desktop_.pasteboard->string(), QStringLiteral("collected text")) << "the clipboard itself stays";
+    EXPECT_TRUE(hudLabels().isEmpty());
+    EXPECT_TRUE(announcements().isEmpty());
+    EXPECT_TRUE(desktop_.alerts->shown.empty());
+}
 
 TEST_F(ShellDelegate, WhileTheMenuIsOpenItsThreeShortcutsAreOffAndComeBackWhenItCloses) {
     launchWith(LaunchPreparation::ready());

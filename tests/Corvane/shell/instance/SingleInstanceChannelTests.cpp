@@ -101,7 +101,7 @@ TEST_F(Channel, TheFirstLaunchClaimsAndLaterOnesGetTheRunningInstancesAnswer) {
 }
 
 TEST_F(Channel, EachAnswerOfTheRunningInstanceReachesTheLaunch) {
-    for (const auto answer : {LaunchAnswer::busy, LaunchAnswer::failed}) {
+    for (const auto answer : {LaunchAnswer::busy, LaunchAnswer::missing, LaunchAnswer::failed}) {
         RunningInstance instance(folder_.path(), static_cast<char>(answer));
         const HandOver handed = launch(picture_);
         EXPECT_EQ(handed.outcome, Outcome::answered) << handed.reason;
@@ -366,7 +366,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReportCase{"Claimed", {Outcome::claimed, {}, {}}, false, 0, ""},
                       ReportCase{"Taken", {Outcome::answered, LaunchAnswer::taken, {}}, true, 0, ""},
                       ReportCase{"Busy", {Outcome::answered, LaunchAnswer::busy, {}}, true, 1, "busy"},
-                      ReportCase{"Failed", {Outcome::answered, LaunchAnswer::failed, {}}, true, 1, "no readable PNG"},
+                      ReportCase{"Missing", {Outcome::answered, LaunchAnswer::missing, {}}, true, 1,
+                                 "/tmp/picture.png was not opened: it does not exist"},
+                      ReportCase{"Failed", {Outcome::answered, LaunchAnswer::failed, {}}, true, 1,
+                                 "/tmp/picture.png was not opened: it is not a PNG, JPEG or PDF file Corvane can read"},
                       ReportCase{"Unanswered", {Outcome::unanswered, {}, "it did not answer"}, true, 1, "did not answer"},
                       ReportCase{"Foreign", {Outcome::foreignListener, {}, "/run/x"}, true, 1, "another user"},
                       ReportCase{"WithoutChannel", {Outcome::withoutChannel, {}, "no folder"}, false, 0, "no folder"}),
