@@ -26,13 +26,17 @@ std::vector<JpegScan> jpegScans(std::span<const std::uint8_t> data) {
     std::vector<JpegScan> scans;
     std::size_t at = 2;  // past the start of the image
     while (at + 1 < data.size()) {
-        if (data[at] != kMarker) return scans;
+        // Bytes that are no marker are passed over up to the next one, as libjpeg does.
+        if (data[at] != kMarker) {
+            ++at;
+            continue;
+        }
         while (at + 1 < data.size() && data[at + 1] == kMarker) ++at;  // fill bytes
         if (at + 1 >= data.size()) break;
         const std::uint8_t code = data[at + 1];
         at += 2;
         if (code == kEndOfImage) break;
-        if (standsAlone(code)) continue;
+        if (code == 0 || standsAlone(code)) continue;
         if (at + 2 > data.size()) break;
         const std::size_t length = static_cast<std::size_t>(data[at]) << 8 | data[at + 1];
         if (length < 2 || at + length > data.size()) break;

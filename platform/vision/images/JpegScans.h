@@ -15,8 +15,9 @@ struct JpegScan {
 };
 
 // The scans of JPEG data, found by walking its markers without decoding anything, so that
-// their work can be counted before a decoder spends it. Stops where the data ends or stops
-// making sense; what follows is not counted (a decoder goes no further either).
+// their work can be counted before a decoder spends it. Bytes between markers are passed
+// over as libjpeg passes over them; the walk stops at the end of the image, or where a
+// segment runs past the data (a decoder goes no further either).
 std::vector<JpegScan> jpegScans(std::span<const std::uint8_t> data);
 
 }  // namespace platform::vision
