@@ -49,6 +49,8 @@ std::int64_t requireTimeToLayOut(tesseract::TessBaseAPI& engine, const ReadingSe
                                  const ReadingDeadline& deadline, const std::stop_token& stopToken) {
     const PixPtr binary(engine.GetThresholdedImage());
     if (!binary) return 0;  // Recognize reports why
+    // Thresholding and counting each take seconds on the largest pages.
+    checkCancellation(stopToken);
     const auto outlines = pageOutlines(*binary);
     checkCancellation(stopToken);
     deadline.check();
