@@ -6,11 +6,11 @@
 
 #include <QApplication>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -30,9 +30,14 @@ int main(int argc, char** argv) {
     // Before anything else: it changes the environment, which is safe only while no other
     // thread runs.
     const bool relaunched = platform::takeRelaunchMarker();
-    std::error_code noFolder;
-    const auto request = corvane::shell::LaunchRequest::fromArguments(
-        std::span<const char* const>(const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)), std::filesystem::current_path(noFolder));
+    std::string problem;
+    const auto resolved = corvane::shell::LaunchRequest::fromCommandLine(
+        std::span<const char* const>(const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)), problem);
+    if (!resolved) {
+        std::cerr << "corvane: " << problem << "\n";
+        return 1;
+    }
+    const auto& request = *resolved;
     const auto channel = channelOfThisUser();
     // Handed over before Qt starts: that needs no display, and a launch that only hands a
     // file over must not become a second instance on the way.

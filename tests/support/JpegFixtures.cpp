@@ -65,6 +65,26 @@ std::vector<std::uint8_t> emptyScansJpeg(int width, int height, int scans) {
                     [width](int, JSAMPLE* row) { std::fill(row, row + width, JSAMPLE{200}); });
 }
 
+std::vector<std::uint8_t> withoutScanData(const std::vector<std::uint8_t>& jpeg) {
+    std::vector<std::uint8_t> kept;
+    std::size_t at = 0;
+    const auto markerAt = [&jpeg](std::size_t index) {
+        return index + 1 < jpeg.size() && jpeg[index] == 0xff && jpeg[index + 1] != 0 &&
+               (jpeg[index + 1] < 0xd0 || jpeg[index + 1] > 0xd7);
+    };
+    while (at < jpeg.size()) {
+        const bool startOfScan = markerAt(at) && jpeg[at + 1] == 0xda;
+        if (!startOfScan) {
+            kept.push_back(jpeg[at++]);
+            continue;
+        }
+        const std::size_t header = 2 + (static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+        kept.insert(kept.end(), jpeg.begin() + static_cast<long>(at), jpeg.begin() + static_cast<long>(at + header));
+        for (at += header; at < jpeg.size() && !markerAt(at);) ++at;
+    }
+    return kept;
+}
+
 std::vector<std::uint8_t> cmykJpeg(PIX& colour) {
     const int width = static_cast<int>(pixGetWidth(&colour));
     return compress(width, static_cast<int>(pixGetHeight(&colour)), 4, JCS_CMYK, {}, [&](int y, JSAMPLE* row) {

@@ -27,7 +27,7 @@ HandOverReport reportHandOver(const HandOver& handOver, const LaunchRequest& req
                     "the socket " + handOver.reason + " belongs to another user; nothing was sent, and " +
                         whatWasAsked(request)};
         case Outcome::unsendable:
-            return {true, kNotTaken, "the path is too long to hand over; " + whatWasAsked(request)};
+            return {true, kNotTaken, handOver.reason + " and cannot be handed over; " + whatWasAsked(request)};
     }
     switch (handOver.answer) {
         case LaunchAnswer::taken:

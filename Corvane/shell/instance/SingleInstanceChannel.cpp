@@ -51,10 +51,12 @@ std::string encode(const LaunchRequest& request) {
     return bytes;
 }
 
-LaunchRequest decode(const std::string& bytes) {
+// None for a relative path.
+std::optional<LaunchRequest> decode(const std::string& bytes) {
     LaunchRequest request;
     const std::string path = bytes.substr(0, bytes.find('\0'));
     if (!path.empty()) request.file = fs::path(path);
+    if (request.file && !request.file->is_absolute()) return std::nullopt;
     return request;
 }
 
@@ -91,13 +93,39 @@ public:
     std::string received;
 };
 
-LaunchRequest LaunchRequest::fromArguments(std::span<const char* const> arguments, const fs::path& workingFolder) {
-    LaunchRequest request;
+namespace {
+
+// The first argument that is no option, if any.
+std::optional<std::string_view> fileArgument(std::span<const char* const> arguments) {
     for (std::size_t index = 1; index < arguments.size(); ++index) {
         const std::string_view argument = arguments[index];
-        if (argument.empty() || argument.front() == '-') continue;
-        request.file = (workingFolder / fs::path(argument)).lexically_normal();
-        break;
+        if (!argument.empty() && argument.front() != '-') return argument;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LaunchRequest> LaunchRequest::fromArguments(std::span<const char* const> arguments,
+                                                          const fs::path& workingFolder) {
+    LaunchRequest request;
+    const auto argument = fileArgument(arguments);
+    if (!argument) return request;
+    const fs::path file(*argument);
+    if (file.is_relative() && !workingFolder.is_absolute()) return std::nullopt;
+    request.file = (workingFolder / file).lexically_normal();
+    return request;
+}
+
+std::optional<LaunchRequest> LaunchRequest::fromCommandLine(std::span<const char* const> arguments,
+                                                            std::string& problem) {
+    std::error_code error;
+    const auto workingFolder = fs::current_path(error);
+    auto request = fromArguments(arguments, error ? fs::path() : workingFolder);
+    if (!request) {
+        problem = std::string(*fileArgument(arguments)) +
+                  " was not opened: its path is relative, and the current folder cannot be found (" +
+                  (error ? error.message() : std::string("it is not absolute")) + ")";
     }
     return request;
 }
@@ -179,6 +207,9 @@ HandOver SingleInstanceChannel::claimOrHandOver(const LaunchRequest& request, st
 
 HandOver SingleInstanceChannel::handTo(const LaunchRequest& request, Clock::time_point deadline, bool& sent,
                                        bool& queueFull) const {
+    if (request.file && !request.file->is_absolute()) {
+        return {HandOver::Outcome::unsendable, {}, "the path is not absolute"};
+    }
     const std::string bytes = encode(request);
     if (bytes.size() > kMaximumRequestSize) return {HandOver::Outcome::unsendable, {}, "the path is too long"};
     int error = 0;
@@ -271,7 +302,12 @@ void SingleInstanceChannel::acceptPending() {
                 return finish(served);
             }
             if (served->received.find('\0') == std::string::npos) return;
-            answer(served, decode(served->received));
+            const auto request = decode(served->received);
+            if (!request) {
+                logger().error({"A launch request with a relative path was turned away"});
+                return finish(served);
+            }
+            answer(served, *request);
         });
         connect(connection.deadline, &QTimer::timeout, this, [this, served] {
             logger().notice({"A launch that sent no whole request in time was dropped"});

@@ -26,8 +26,15 @@ struct LaunchRequest {
 
     // The request of a command line (program name first): its first argument that is no
     // option, made absolute against `workingFolder`. One import runs at a time, so later
-    // files are not asked for.
-    static LaunchRequest fromArguments(std::span<const char* const> arguments, const std::filesystem::path& workingFolder);
+    // files are not asked for. None when the file is relative and the working folder is
+    // unknown (empty or relative itself): the instance that would read it works in another
+    // folder, where the same name may be another file.
+    static std::optional<LaunchRequest> fromArguments(std::span<const char* const> arguments,
+                                                      const std::filesystem::path& workingFolder);
+    // The same for this process, against its working folder. When that cannot be found
+    // (a folder deleted under the shell that launched it), `problem` says so and none is
+    // returned.
+    static std::optional<LaunchRequest> fromCommandLine(std::span<const char* const> arguments, std::string& problem);
 
     friend bool operator==(const LaunchRequest&, const LaunchRequest&) = default;
 };
@@ -48,7 +55,7 @@ struct HandOver {
         answered,         // the running instance answered `answer`
         unanswered,       // an instance runs, but took nothing within the bound (`reason`)
         foreignListener,  // what listens on the socket is another user's: nothing was sent
-        unsendable,       // the request is too long to be a path
+        unsendable,       // the request is no absolute path, or too long to be one (`reason`)
     };
     Outcome outcome = Outcome::claimed;
     LaunchAnswer answer = LaunchAnswer::taken;
@@ -65,8 +72,9 @@ struct HandOver {
 // Only the user's own processes take part: the socket is the user's alone (mode 0600 in a
 // folder only the user can enter), a peer of another user is turned away, and a launch
 // sends nothing to a listener of another user. A handful of connections are served at once,
-// each must bring its whole request (one path) within kRequestDeadline, and requests are
-// capped at a path's length. Main thread.
+// each must bring its whole request (one absolute path) within kRequestDeadline, and
+// requests are capped at a path's length; a relative path is turned away unanswered, as
+// the instance cannot know the folder it was meant in. Main thread.
 class SingleInstanceChannel final : public QObject {
     Q_OBJECT
 public:

@@ -3,19 +3,25 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
 #include "platform/vision/images/DecoderLog.h"
+#include "platform/vision/images/JpegScans.h"
 
 // libjpeg's headers need the C standard types first.
 #include <cstdio>
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <string>
+#include <vector>
 
 namespace platform::vision {
 namespace {
 
-enum class Refusal { none, damaged, tooManyScans, tooMuchWork };
+enum class Refusal { none, damaged, tooManyScans, tooMuchWork, scansWithoutData };
+
+// The longest run of blocks one end-of-band code of a progressive scan covers.
+constexpr std::int64_t kLongestEmptyRun = 32767;
 
 // What libjpeg's callbacks leave for the code that called the library. They cannot throw
 // through its C frames, so a refusal leaves them with longjmp, and everything here is
@@ -54,19 +60,39 @@ void keepWarning(j_common_ptr info, int level) {
     if (session.warnings++ == 0) (*info->err->format_message)(info, session.firstWarning);
 }
 
-// Called before every step of the input (each row of blocks, each new scan).
-void watchScans(j_common_ptr info) {
-    auto& session = sessionOf(info);
-    const int scans = reinterpret_cast<j_decompress_ptr>(info)->input_scan_number;
+// Whether `scans` scans go past the limits of the session, which then holds the refusal.
+bool pastTheLimits(JpegSession& session, int scans) {
     session.scans = scans;
     if (scans > session.limits.scans) {
         session.refusal = Refusal::tooManyScans;
     } else if (scans * session.pixels > session.limits.scanPixels) {
         session.refusal = Refusal::tooMuchWork;
     } else {
-        return;
+        return false;
     }
-    std::longjmp(session.refused, 1);
+    return true;
+}
+
+// Called before every step of the input (each row of blocks, each new scan). The scans
+// were counted before decoding; this holds should libjpeg find more than were counted.
+void watchScans(j_common_ptr info) {
+    auto& session = sessionOf(info);
+    if (pastTheLimits(session, reinterpret_cast<j_decompress_ptr>(info)->input_scan_number)) {
+        std::longjmp(session.refused, 1);
+    }
+}
+
+// The least entropy-coded data a scan of Huffman codes can hold for its blocks.
+std::int64_t leastData(const jpeg_decompress_struct& info, const JpegScan& scan) {
+    std::int64_t blocks = 0;
+    for (const int identifier : scan.components) {
+        for (int index = 0; index < info.num_components; ++index) {
+            const auto& component = info.comp_info[index];
+            if (component.component_id != identifier) continue;
+            blocks += static_cast<std::int64_t>(component.width_in_blocks) * component.height_in_blocks;
+        }
+    }
+    return scan.spectralStart == 0 ? blocks / 8 : blocks / kLongestEmptyRun;
 }
 
 // Runs a step of libjpeg's work; false when the library refused the data or the work went
@@ -110,6 +136,25 @@ public:
 
     void setPixels(std::int64_t pixels) { session_.pixels = pixels; }
 
+    // Counts the work of every scan in `data` against the limits, before any is decoded.
+    // Arithmetic codes can hold a block in less than a bit, so only the number of their
+    // scans and the work are counted.
+    void requireBoundedScans(std::span<const std::uint8_t> data) {
+        const auto scans = jpegScans(data);
+        for (std::size_t scan = 1; scan <= scans.size(); ++scan) {
+            if (pastTheLimits(session_, static_cast<int>(scan))) refuse();
+        }
+        if (session_.info.arith_code) return;
+        const auto withoutData = std::count_if(scans.begin(), scans.end(), [this](const JpegScan& scan) {
+            return static_cast<std::int64_t>(scan.dataBytes) < leastData(session_.info, scan);
+        });
+        if (withoutData > session_.limits.scansWithoutData) {
+            session_.scans = static_cast<int>(withoutData);
+            session_.refusal = Refusal::scansWithoutData;
+            refuse();
+        }
+    }
+
     void logWarnings() const {
         if (session_.warnings == 0) return;
         decoderLog().info({"JPEG data decoded with ", std::to_string(session_.warnings),
@@ -120,6 +165,10 @@ public:
 private:
     [[noreturn]] void refuse() const {
         switch (session_.refusal) {
+            case Refusal::scansWithoutData:
+                decoderLog().info({"JPEG data refused before decoding: ", std::to_string(session_.scans),
+                                   " scans hold less data than their blocks take"});
+                throwVNError(VNErrorInvalidImage, "The image takes too much work to decode");
             case Refusal::tooManyScans:
             case Refusal::tooMuchWork:
                 decoderLog().info({"JPEG data refused at scan ", std::to_string(session_.scans), ": ",
@@ -169,6 +218,7 @@ PixPtr decodeJpeg(std::span<const std::uint8_t> data, const JpegLimits& limits) 
     });
     requireAcceptedSize(info.image_width, info.image_height);
     decoder.setPixels(static_cast<std::int64_t>(info.image_width) * info.image_height);
+    decoder.requireBoundedScans(data);
     const bool grey = info.num_components == 1;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_RGBX;

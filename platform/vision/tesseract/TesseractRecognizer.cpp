@@ -98,6 +98,7 @@ TesseractRecognizer::TesseractRecognizer(Options options)
       pool_(options.pool ? std::move(options.pool) : makeEnginePool(tessdata_)),
       progressObserver_(std::move(options.progressObserver)),
       readingDeadline_(options.readingDeadline),
+      layoutOutlines_(options.layoutOutlines),
       installed_(installedLanguages(tessdata_)) {}
 
 std::vector<int> TesseractRecognizer::supportedRevisions() const {
@@ -129,6 +130,7 @@ ReadingSettings TesseractRecognizer::readingSettings(const RecognitionConfigurat
     settings.retriesInvertedLines = accurate;
     settings.regionOfInterest = configuration.regionOfInterest;
     settings.deadline = readingDeadline_;
+    settings.layoutOutlines = layoutOutlines_;
     return settings;
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ public:
         std::shared_ptr<EnginePool> pool;  // none: a pool of its own (a shared one loads from the same folder)
         ProgressObserver progressObserver;  // called on each reading's thread; readings may overlap
         std::chrono::milliseconds readingDeadline = kReadingDeadline;  // how long one reading may take
+        std::int64_t layoutOutlines = kLayoutOutlines;  // the most ink a page may hold to be laid out
     };
 
     TesseractRecognizer();
@@ -72,6 +74,7 @@ private:
     std::shared_ptr<EnginePool> pool_;
     ProgressObserver progressObserver_;
     std::chrono::milliseconds readingDeadline_;
+    std::int64_t layoutOutlines_;
     OutOfTimeImages outOfTime_;
     std::vector<TesseractLanguage> installed_;
 };

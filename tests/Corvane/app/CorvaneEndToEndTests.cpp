@@ -219,11 +219,35 @@ QProcessEnvironment withoutDisplay(QProcessEnvironment environment) {
     return environment;
 }
 
-// Handing a file over needs no display: the launch hands it over before it starts Qt.
+// Runs the program in a working folder that is deleted before it starts, as a shell left
+// in a removed folder would.
+Finished launchFromADeletedFolder(const std::filesystem::path& folder, const QStringList& arguments,
+                                  const QProcessEnvironment& environment) {
+    std::filesystem::create_directory(folder);
+    return runToEnd("sh",
+                    QStringList{"-c", "cd \"$0\" && rmdir \"$0\" && exec \"$@\"", QString::fromStdString(folder.string()),
+                                CORVANE_PROGRAM} +
+                        arguments,
+                    environment, 60s);
+}
+
+// Handing a file over needs no display: the launch hands it over before it starts Qt. A
+// relative path is made absolute where the launch runs; from a folder that no longer exists
+// it is refused there, never read in the running instance's folder instead.
 TEST(CorvaneEndToEnd, AFileOpenedWithCorvaneIsReadByTheRunningInstanceEvenWithoutADisplay) {
     CorvaneSession session;
     ASSERT_TRUE(session.waitForTrayIcon());
     session.setClipboard("before");
+    // The instance runs in the test's working folder: a file of that name there is not the one meant.
+    const auto name = "relative-" + std::to_string(::getpid()) + ".png";
+    const auto elsewhere = writeTextPicture(std::filesystem::current_path() / name, sceneParagraphOne().front());
+    const auto relative = launchFromADeletedFolder(session.folder() / "deleted", {QString::fromStdString(name)},
+                                                   withoutDisplay(session.environment()));
+    std::filesystem::remove(elsewhere);
+    EXPECT_EQ(relative.exitCode, 1);
+    EXPECT_THAT(relative.standardError, ::testing::HasSubstr(name + " was not opened"));
+    EXPECT_THAT(relative.standardError, ::testing::HasSubstr("current folder cannot be found"));
+
     const auto picture = writeTextPicture(session.folder() / "handed.png", sceneParagraphTwo().front());
     // Launches wait in the channel's queue until the running instance has started.
     const auto launch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(picture.string())},

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform::vision {
 namespace {
@@ -39,15 +40,24 @@ void configure(tesseract::TessBaseAPI& engine, const ReadingSettings& settings, 
     engine.SetImage(image);
 }
 
-// Layout analysis cannot be stopped, so a page it could not lay out in the time left is
-// refused before it starts. The black-and-white page is Tesseract's own, kept for the
-// layout, so looking at it costs only the counting. Returns the page's outlines.
-std::int64_t requireTimeToLayOut(tesseract::TessBaseAPI& engine, const ReadingDeadline& deadline,
-                                 const std::stop_token& stopToken) {
+// Layout analysis cannot be stopped, so a page too large to lay out, or that could not be
+// laid out in the time left, is refused before it starts. Every reading passes here before
+// the page is laid out, whether it is then read whole or shared out in bands. The
+// black-and-white page is Tesseract's own, kept for the layout, so looking at it costs
+// only the counting. Returns the page's outlines.
+std::int64_t requireTimeToLayOut(tesseract::TessBaseAPI& engine, const ReadingSettings& settings,
+                                 const ReadingDeadline& deadline, const std::stop_token& stopToken) {
     const PixPtr binary(engine.GetThresholdedImage());
     if (!binary) return 0;  // Recognize reports why
+    // Thresholding and counting each take seconds on the largest pages.
+    checkCancellation(stopToken);
     const auto outlines = pageOutlines(*binary);
     checkCancellation(stopToken);
+    deadline.check();
+    if (outlines > settings.layoutOutlines) {
+        deadline.giveUpBefore("laying out " + std::to_string(outlines) + " outlines of ink (at most " +
+                              std::to_string(settings.layoutOutlines) + ")");
+    }
     if (estimatedLayoutTime(outlines) >= deadline.remaining()) deadline.giveUpBefore("laying out the image");
     return outlines;
 }
@@ -96,7 +106,7 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
                        const std::stop_token& stopToken, const ProgressObserver& observer) {
     const ClearedAfterwards cleared(engine);
     configure(engine, settings, prepared.pix.get());
-    const auto outlines = requireTimeToLayOut(engine, deadline, stopToken);
+    const auto outlines = requireTimeToLayOut(engine, settings, deadline, stopToken);
     FirstPass first;
     const std::size_t engines = enginesFor(settings);
     if (engines > 1) {

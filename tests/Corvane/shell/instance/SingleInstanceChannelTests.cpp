@@ -109,6 +109,49 @@ TEST_F(Channel, EachAnswerOfTheRunningInstanceReachesTheLaunch) {
     }
 }
 
+// The running instance works in a folder of its own, where a relative name may be another
+// file: a launch never sends one, and the instance turns one away unanswered.
+TEST_F(Channel, ARelativePathIsNeitherSentNorTaken) {
+    RunningInstance instance(folder_.path());
+    const HandOver handed = launch(LaunchRequest{fs::path("doc.pdf")});
+    EXPECT_EQ(handed.outcome, Outcome::unsendable);
+    EXPECT_THAT(reportHandOver(handed, LaunchRequest{fs::path("doc.pdf")}).message, HasSubstr("not absolute"));
+
+    int error = 0;
+    const auto sender = platform::connectLocal(folder_ / "channel.socket", error);
+    ASSERT_TRUE(sender.isOpen()) << error;
+    ASSERT_TRUE(platform::sendAll(sender.get(), std::string("doc.pdf") + '\0', std::chrono::steady_clock::now() + 10s));
+    EXPECT_EQ(platform::receiveByte(sender.get(), std::chrono::steady_clock::now() + 10s), std::nullopt);
+
+    EXPECT_EQ(launch(picture_).outcome, Outcome::answered);
+    EXPECT_EQ(instance.nextLine(), "request /home/someone/picture.png") << "nothing was asked before";
+}
+
+struct ArgumentsCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    const char* workingFolder;
+    std::optional<LaunchRequest> request;
+};
+
+void PrintTo(const ArgumentsCase& row, std::ostream* out) { *out << row.name; }
+
+class LaunchArguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(LaunchArguments, AskForTheFirstFileMadeAbsoluteOrForNothingWhenItCannotBe) {
+    EXPECT_EQ(LaunchRequest::fromArguments(GetParam().arguments, GetParam().workingFolder), GetParam().request);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaunchArguments,
+    ::testing::Values(
+        ArgumentsCase{"NoFile", {"corvane", "--disable-ocr-warm-up"}, "/home/a", LaunchRequest{}},
+        ArgumentsCase{"Relative", {"corvane", "-x", "../b/doc.pdf", "c.png"}, "/home/a", LaunchRequest{fs::path("/home/b/doc.pdf")}},
+        ArgumentsCase{"AbsoluteWithoutFolder", {"corvane", "/tmp/doc.pdf"}, "", LaunchRequest{fs::path("/tmp/doc.pdf")}},
+        ArgumentsCase{"RelativeWithoutFolder", {"corvane", "doc.pdf"}, "", std::nullopt},
+        ArgumentsCase{"RelativeInARelativeFolder", {"corvane", "doc.pdf"}, "g", std::nullopt}),
+    test::CaseName());
+
 // A stopped instance still holds the channel: the launch must neither take its place nor
 // remove its socket, and tells its user that nothing was handed over.
 TEST_F(Channel, AStoppedInstanceKeepsTheChannelAndALaunchEndsUnanswered) {

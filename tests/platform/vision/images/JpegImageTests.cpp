@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,31 @@ TEST(JpegImage, AFileOfHundredsOfEmptyScansIsRefusedAtTheScanPastTheLimit) {
     EXPECT_EQ(thrownCode(VNErrorDomain, [&] { decodeImage(jpeg); }), VNErrorInvalidImage);
     EXPECT_EQ(standardError.text(), "");
     EXPECT_EQ(loggedTexts(log), std::vector<std::string>{"JPEG data refused at scan 301: more than 300 scans"});
+}
+
+// Scan headers without their data, a file of a few hundred bytes, would each cost a pass
+// over the whole image and the memory of its coefficients: they are counted before anything
+// is decoded, and the file is refused. A file cut short in its last scan still decodes.
+TEST(JpegImage, ScansWithoutTheirDataAreRefusedBeforeAnythingIsDecoded) {
+    const auto headers = corvane::test::withoutScanData(corvane::test::emptyScansJpeg(4000, 4000, 20));
+    EXPECT_LT(headers.size(), 1000U);
+    const LogCapture log;
+    StandardErrorCapture standardError;
+    ASSERT_TRUE(standardError.active());
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { decodeImage(headers); }), VNErrorInvalidImage);
+    EXPECT_EQ(standardError.text(), "");
+    EXPECT_EQ(loggedTexts(log),
+              std::vector<std::string>{"JPEG data refused before decoding: 20 scans hold less data than their blocks take"});
+
+    // Cut a few bytes into its first scan's data.
+    auto cut = corvane::test::emptyScansJpeg(512, 512, 3);
+    const std::vector<std::uint8_t> startOfScan{0xff, 0xda};
+    const auto firstScan = std::search(cut.begin(), cut.end(), startOfScan.begin(), startOfScan.end());
+    ASSERT_NE(firstScan, cut.end());
+    cut.resize(static_cast<std::size_t>(firstScan - cut.begin()) + 20);
+    const PixPtr decoded = decodeJpeg(cut);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(pixGetWidth(decoded.get()), 512);
 }
 
 // Each limit refuses the scan past it, and not one before: the number of scans, and the

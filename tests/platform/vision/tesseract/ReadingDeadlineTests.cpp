@@ -4,6 +4,9 @@
 #include "platform/vision/VNImageRequestHandler.h"
 #include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/EnginePool.h"
+#include "platform/vision/tesseract/detail/TesseractReading.h"
+#include "tests/platform/vision/tesseract/PageSamples.h"
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
 #include "tests/support/ThrownError.h"
 
@@ -14,7 +17,9 @@
 #include <chrono>
 #include <functional>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::vision {
 namespace {
@@ -64,6 +69,58 @@ TEST(ReadingDeadline, APageThatCannotBeLaidOutInTimeIsGivenUpBeforeTheLayoutStar
     EXPECT_THAT(lineTexts(recognizer->recognize(screenText(kScreenLines, 13, false).png, english(), {})),
                 ElementsAreArray(kScreenLines));
     EXPECT_EQ(recognizer->engineLoadCount(), 1U);
+}
+
+// A page tiled with blocks of screen text, as a large image of many columns of text is.
+// Laying out such a page takes far longer than the estimate for a screen of text with as
+// much ink (one of 10,000 x 10,000 ran for more than 20 minutes).
+std::vector<std::uint8_t> tiledText(int across, int down) {
+    std::vector<samples::PlacedText> tiles;
+    for (int row = 0; row < down; ++row) {
+        for (int column = 0; column < across; ++column) {
+            tiles.push_back({samples::numberedLines("Tile", row * across + column, 6), 10 + column * 420, 10 + row * 120});
+        }
+    }
+    return samples::composedPage(20 + across * 420, 20 + down * 120, tiles);
+}
+
+struct LayoutPath {
+    const char* name;
+    tesseract::PageSegMode pageSegmentation;
+    std::size_t maximumEngines;
+};
+
+// A page with more ink than may be laid out is given up before its layout, whether it
+// would be shared out in bands, read whole on one engine or searched for sparse text; here
+// with the limit lowered, so the page can be small. The engine serves the next reading.
+TEST(ReadingDeadline, APageWithMoreInkThanMayBeLaidOutIsGivenUpBeforeItsLayoutOnEveryPath) {
+    constexpr std::int64_t kLoweredLimit = 2000;
+    const auto page = tiledText(4, 4);
+    const auto pool = makeEnginePool();
+    TesseractRecognizer recognizer(TesseractRecognizer::Options{{}, pool, {}, kReadingDeadline, kLoweredLimit});
+    for (const auto& path : {LayoutPath{"bands", tesseract::PSM_AUTO, 4}, LayoutPath{"whole", tesseract::PSM_AUTO, 1},
+                             LayoutPath{"sparse", tesseract::PSM_SPARSE_TEXT, 4}}) {
+        SCOPED_TRACE(path.name);
+        auto settings = recognizer.readingSettings(english());
+        settings.pageSegmentation = path.pageSegmentation;
+        settings.maximumEngines = path.maximumEngines;
+        const auto error = corvane::test::thrownError([&] { readText(*pool, page, settings, {}); });
+        ASSERT_TRUE(error);
+        EXPECT_NE(dynamic_cast<const ReadingOutOfTimeError*>(error.get()), nullptr) << error->debugDescription();
+        EXPECT_THAT(error->localizedDescription(), HasSubstr("outlines of ink (at most 2000)"));
+    }
+
+    // Through the recognizer it is the engine giving up, as a reading past its deadline, and
+    // the recovery layer's next attempt on the image gives up at once.
+    EXPECT_EQ(thrownCode(VNErrorDomain, [&] { recognizer.recognize(page, english(), {}); }), VNErrorOperationFailed);
+    VNRecognizeTextRequest request(std::shared_ptr<Recognizer>(&recognizer, [](Recognizer*) {}));
+    const auto again = corvane::test::thrownError([&] { VNImageRequestHandler(page).perform(request); });
+    ASSERT_TRUE(again);
+    EXPECT_THAT(again->localizedDescription(), HasSubstr("in an earlier reading"));
+
+    EXPECT_THAT(lineTexts(recognizer.recognize(screenText(kScreenLines, 13, false).png, english(), {})),
+                ElementsAreArray(kScreenLines));
+    EXPECT_EQ(recognizer.engineLoadCount(), 1U);
 }
 
 // Word recognition stops at the next word once the deadline has passed. The observer holds
