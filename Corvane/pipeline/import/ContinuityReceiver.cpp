@@ -90,6 +90,22 @@ std::variant<int, helpers::PdfRefusal> pageCount(const ContinuityReceiver::Data&
     return std::get<helpers::PdfPages>(opened).count();
 }
 
+// The rendering of page `index` (called `page` in the log) to read, or none when it ran out of
+// time and is skipped. A page whose rendering failed otherwise is read as empty data, like one
+// poppler could not render.
+std::optional<helpers::PngData> pageToRead(const ContinuityReceiver::Data& pdf, int index, const std::string& page,
+                                           const helpers::PdfPageProgram& program, const std::stop_token& stopToken) {
+    auto rendered = helpers::renderPdfPageApart(pdf, index, program, stopToken);
+    const auto* missing = std::get_if<helpers::PdfPageNotRendered>(&rendered);
+    if (missing == nullptr) return std::move(std::get<helpers::PngData>(rendered));
+    if (missing->outOfTime) {
+        importLog().notice({page, " is skipped: ", missing->reason});
+        return std::nullopt;
+    }
+    importLog().error({page, " did not render: ", missing->reason});
+    return helpers::PngData{};
+}
+
 // A document that is no PDF with pages holds no text; one too large to read is a failure.
 void refuse(helpers::PdfRefusal refusal) {
     if (refusal == helpers::PdfRefusal::notAPdfWithPages) {
@@ -183,18 +199,12 @@ void ContinuityReceiver::handlePages(const Data& pdf, const std::stop_token& sto
                                 " pages ran out of rendering time"});
             break;
         }
-        auto rendered = helpers::renderPdfPageApart(pdf, index, pageProgram, stopToken);
-        if (const auto* missing = std::get_if<helpers::PdfPageNotRendered>(&rendered)) {
-            if (missing->outOfTime) {
-                importLog().notice({page, " is skipped: ", missing->reason});
-                ++pagesOutOfTime;
-                continue;
-            }
-            // A page whose rendering failed is read as empty data, like one poppler could not render.
-            importLog().error({page, " did not render: ", missing->reason});
-            rendered = helpers::PngData{};
+        const auto rendered = pageToRead(pdf, index, page, pageProgram, stopToken);
+        if (!rendered) {
+            ++pagesOutOfTime;
+            continue;
         }
-        auto reading = readText(std::get<helpers::PngData>(rendered), stopToken);
+        auto reading = readText(*rendered, stopToken);
         if (auto* error = std::get_if<platform::ErrorPtr>(&reading)) {
             presentFailure(std::move(*error), stopToken);
             return;
