@@ -9,10 +9,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,8 +142,9 @@ BoundedChildRun runBoundedChild(const std::filesystem::path& executable, const s
                                       pollfd{output.isOpen() ? output.get() : -1, POLLIN, 0}};
         const int ready = ::poll(watched.data(), watched.size(), millisecondsUntil(deadline));
         if (ready < 0 && errno != EINTR) {
+            const int error = errno;
             killAndReap(child);
-            throwPosixError(errno);
+            throwPosixError(error);
         }
         if (stopToken.stop_requested()) {
             killAndReap(child);
