@@ -12,14 +12,26 @@ std::optional<int> pixelCount(double points, double dotsPerInch) {
     return static_cast<int>(pixels);
 }
 
+std::optional<PdfPagePixels> pixelsAt(double widthPoints, double heightPoints, double dotsPerInch) {
+    auto width = pixelCount(widthPoints, dotsPerInch);
+    auto height = pixelCount(heightPoints, dotsPerInch);
+    if (!width || !height) return std::nullopt;
+    return PdfPagePixels{QSize(*width, *height), dotsPerInch};
+}
+
 }  // namespace
 
-std::optional<QSize> pdfPagePixelSize(double widthPoints, double heightPoints, const PdfRendering& rendering) {
-    auto width = pixelCount(widthPoints, rendering.dotsPerInch);
-    auto height = pixelCount(heightPoints, rendering.dotsPerInch);
-    if (!width || !height) return std::nullopt;
-    if (static_cast<std::int64_t>(*width) * *height > rendering.maximumPagePixels) return std::nullopt;
-    return QSize(*width, *height);
+std::optional<PdfPagePixels> pdfPagePixelSize(double widthPoints, double heightPoints, const PdfRendering& rendering) {
+    if (!std::isfinite(widthPoints) || !std::isfinite(heightPoints) || widthPoints <= 0 || heightPoints <= 0) {
+        return std::nullopt;
+    }
+    const double cap = static_cast<double>(rendering.maximumPagePixels);
+    const double inches = widthPoints / 72.0 * (heightPoints / 72.0);
+    double dotsPerInch = rendering.dotsPerInch;
+    if (inches * dotsPerInch * dotsPerInch > cap) dotsPerInch = std::sqrt(cap / inches);
+    // Truncated sides never hold more pixels than the exact ones, which are the cap at most
+    // (but for a rounding far below one pixel).
+    return pixelsAt(widthPoints, heightPoints, dotsPerInch);
 }
 
 }  // namespace corvane::helpers

@@ -26,7 +26,7 @@ void silencePoppler() {
 
 // Poppler draws the crop box turned by the page's own rotation; for an ordinary page the
 // crop box is the media box.
-std::optional<QSize> renderedSize(const poppler::page& page, const PdfRendering& rendering) {
+std::optional<PdfPagePixels> renderedPixels(const poppler::page& page, const PdfRendering& rendering) {
     const poppler::rectf box = page.page_rect(poppler::crop_box);
     const auto orientation = page.orientation();
     const bool turned = orientation == poppler::page::landscape || orientation == poppler::page::seascape;
@@ -35,14 +35,15 @@ std::optional<QSize> renderedSize(const poppler::page& page, const PdfRendering&
 }
 
 PngData renderPage(const poppler::page& page, const PdfRendering& rendering) {
-    auto size = renderedSize(page, rendering);
-    if (!size) return {};
+    const auto pixels = renderedPixels(page, rendering);
+    if (!pixels) return {};
     poppler::page_renderer renderer;
     renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
     renderer.set_paper_color(0xffffffff);
     renderer.set_image_format(poppler::image::format_rgb24);
     const poppler::image image =
-        renderer.render_page(&page, rendering.dotsPerInch, rendering.dotsPerInch, 0, 0, size->width(), size->height());
+        renderer.render_page(&page, pixels->dotsPerInch, pixels->dotsPerInch, 0, 0, pixels->size.width(),
+                             pixels->size.height());
     if (!image.is_valid()) return {};
     // format_rgb24 is three bytes a pixel, red first: QImage's RGB888, no alpha channel.
     const QImage view(reinterpret_cast<const uchar*>(image.const_data()), image.width(), image.height(),

@@ -38,9 +38,10 @@ enum class PdfRefusal {
 // asked for and in any order. Nothing is rendered ahead or kept, so memory stays that of the
 // open document plus the page being rendered, whatever the page count.
 //
-// Stopping: between calls nothing runs, so a caller stops by asking for no further page;
-// an import checks its std::stop_token before each render() and drops the object. A page
-// under way cannot be interrupted (poppler-cpp has no abort hook); the pixel cap bounds it.
+// Stopping: between calls nothing runs, so a caller stops by asking for no further page.
+// A page under way cannot be interrupted (poppler-cpp has no abort hook), and nothing bounds
+// the drawing work a page asks for: the import renders each page in corvane-pdfpage, which it
+// can end (renderPdfPageApart).
 //
 // Threads: an object may be moved to and used on any thread, but only by one thread at a
 // time; poppler's document is not safe for concurrent use.
@@ -65,8 +66,9 @@ public:
     int count() const;
 
     // Page `index` (0-based, below count()) rendered on white, turned by the page's own
-    // rotation, at the rendering's resolution, as PNG. Empty data when the page cannot be
-    // made, exceeds the pixel cap, or fails to render or encode.
+    // rotation, at the rendering's resolution or, for a page too large for its pixel cap, the
+    // largest one that fits it (pdfPagePixelSize), as PNG. Empty data when the page cannot be
+    // made, its size is no size, or it fails to render or encode.
     PngData render(int index);
 
 private:

@@ -77,6 +77,13 @@ bool ChildProcessHandle::hasTerminated() {
     return ended_;
 }
 
+void ChildProcessHandle::waitForTermination() {
+    if (ended_ || descriptor_ < 0) return;
+    const End end = reap(descriptor_, 0);
+    ended_ = end.ended;
+    exitStatus_ = end.exitStatus;
+}
+
 // A child that ended but was not yet reaped would take the signal without a word, so its
 // end is looked for first (and taken).
 bool ChildProcessHandle::sendSignal(int signal) {

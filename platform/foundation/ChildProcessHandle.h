@@ -29,9 +29,15 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // The pidfd, for poll(): it turns readable once the child has ended. Stays the handle's.
+    int descriptor() const { return descriptor_; }
+
     // Whether the child has ended. Never blocks; the first call that sees the end reaps
     // the child and keeps its exit status.
     bool hasTerminated();
+
+    // Blocks until the child has ended and reaps it.
+    void waitForTermination();
 
     // The exit status once the child has been seen to end: its exit code, or 128 plus the
     // signal that ended it. None while it runs, or when another part of the process waited

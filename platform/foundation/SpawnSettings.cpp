@@ -26,10 +26,11 @@ SpawnAttributes::SpawnAttributes(bool newSession) {
 
 SpawnAttributes::~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
 
-SpawnFileActions::SpawnFileActions(int standardOutput) {
+SpawnFileActions::SpawnFileActions(int standardOutput, int standardInput) {
     if (const int error = posix_spawn_file_actions_init(&actions_); error != 0) throwPosixError(error);
-    // Before the sweep, which would close the descriptor first.
+    // Before the sweep, which would close the descriptors first.
     int error = standardOutput < 0 ? 0 : posix_spawn_file_actions_adddup2(&actions_, standardOutput, STDOUT_FILENO);
+    if (error == 0 && standardInput >= 0) error = posix_spawn_file_actions_adddup2(&actions_, standardInput, STDIN_FILENO);
     if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
     if (error != 0) {
         posix_spawn_file_actions_destroy(&actions_);

@@ -23,10 +23,11 @@ private:
 
 // Only standard input, output and error reach a child: a descriptor some library opened
 // without close-on-exec (a lock file, a socket) must not stay open in a program we start.
-// With `standardOutput` (not -1), that descriptor becomes the child's standard output.
+// With `standardOutput` (not -1), that descriptor becomes the child's standard output; with
+// `standardInput`, its standard input.
 class SpawnFileActions {
 public:
-    explicit SpawnFileActions(int standardOutput = -1);
+    explicit SpawnFileActions(int standardOutput = -1, int standardInput = -1);
     ~SpawnFileActions();
     SpawnFileActions(const SpawnFileActions&) = delete;
     SpawnFileActions& operator=(const SpawnFileActions&) = delete;

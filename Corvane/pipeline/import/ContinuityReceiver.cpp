@@ -4,6 +4,7 @@
 #include "Corvane/pipeline/delivery/Clipboard.h"
 #include "Corvane/pipeline/delivery/NoTextDetected.h"
 #include "Corvane/pipeline/feedback/ShowHUD.h"
+#include "Corvane/pipeline/import/ImportLog.h"
 #include "Corvane/pipeline/recognition/BarcodePayloadText.h"
 #include "Corvane/pipeline/recognition/RecognizeUserImage.h"
 #include "Corvane/pipeline/recognition/UnexpectedWorkerError.h"
@@ -12,6 +13,7 @@
 #include "TextRecognitionSupport/CaptureActivity.h"
 #include "TextRecognitionSupport/recovery/RecognitionActivity.h"
 #include "platform/foundation/CancellationError.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/MainThreadCall.h"
 #include "platform/foundation/WorkerPool.h"
@@ -79,6 +81,29 @@ void deliverPageTexts(const QStringList& texts) {
     CaptureActivity::shared().hideProgress();
     SettingsKeys::textNoDetectedCount().set(0);
     copySpeakAndConfirm(texts.join(u'\n'));
+}
+
+// The document's pages, opened only to be counted: each is rendered apart from the program.
+std::variant<int, helpers::PdfRefusal> pageCount(const ContinuityReceiver::Data& pdf) {
+    const auto opened = helpers::PdfPages::open(pdf);
+    if (const auto* refusal = std::get_if<helpers::PdfRefusal>(&opened)) return *refusal;
+    return std::get<helpers::PdfPages>(opened).count();
+}
+
+// The rendering of page `index` (called `page` in the log) to read, or none when it ran out of
+// time and is skipped. A page whose rendering failed otherwise is read as empty data, like one
+// poppler could not render.
+std::optional<helpers::PngData> pageToRead(const ContinuityReceiver::Data& pdf, int index, const std::string& page,
+                                           const helpers::PdfPageProgram& program, const std::stop_token& stopToken) {
+    auto rendered = helpers::renderPdfPageApart(pdf, index, program, stopToken);
+    const auto* missing = std::get_if<helpers::PdfPageNotRendered>(&rendered);
+    if (missing == nullptr) return std::move(std::get<helpers::PngData>(rendered));
+    if (missing->outOfTime) {
+        importLog().notice({page, " is skipped: ", missing->reason});
+        return std::nullopt;
+    }
+    importLog().error({page, " did not render: ", missing->reason});
+    return helpers::PngData{};
 }
 
 // A document that is no PDF with pages holds no text; one too large to read is a failure.
@@ -158,16 +183,28 @@ void ContinuityReceiver::deliverCodes() {
 }
 
 void ContinuityReceiver::handlePages(const Data& pdf, const std::stop_token& stopToken) {
-    auto opened = helpers::PdfPages::open(pdf);
-    if (const auto* refusal = std::get_if<helpers::PdfRefusal>(&opened)) {
+    const auto counted = pageCount(pdf);
+    if (const auto* refusal = std::get_if<helpers::PdfRefusal>(&counted)) {
         platform::onMainThread([refusal = *refusal] { refuse(refusal); }, stopToken);
         return;
     }
-    auto& pages = std::get<helpers::PdfPages>(opened);
+    const int count = std::get<int>(counted);
     QStringList texts;
-    for (int index = 0; index < pages.count(); ++index) {
+    int pagesOutOfTime = 0;
+    for (int index = 0; index < count; ++index) {
         platform::checkCancellation(stopToken);
-        auto reading = readText(pages.render(index), stopToken);
+        const std::string page = "Page " + std::to_string(index + 1) + " of " + std::to_string(count);
+        if (pagesOutOfTime == kMaximumPdfPagesOutOfTime) {
+            importLog().notice({page, " and those after it are skipped: ", std::to_string(pagesOutOfTime),
+                                " pages ran out of rendering time"});
+            break;
+        }
+        const auto rendered = pageToRead(pdf, index, page, pageProgram, stopToken);
+        if (!rendered) {
+            ++pagesOutOfTime;
+            continue;
+        }
+        auto reading = readText(*rendered, stopToken);
         if (auto* error = std::get_if<platform::ErrorPtr>(&reading)) {
             presentFailure(std::move(*error), stopToken);
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/helpers/RenderPdfPageApart.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,6 +11,11 @@
 #include <vector>
 
 namespace corvane::pipeline {
+
+// How many pages of one document may run out of rendering time before the rest is skipped
+// unrendered: pages that draw without end are one file's pattern, and may all share the one
+// content stream, so each further page would only hold the import for another time limit.
+inline constexpr int kMaximumPdfPagesOutOfTime = 2;
 
 // Reads what is handed to Corvane for import: a single image is searched for QR and bar
 // codes first and, when it holds none with text, read for text; the pages of a PDF are read
@@ -36,7 +43,9 @@ public:
 
     // The work of a PDF import, on its worker: the pages read in order, the first failure
     // ending the import with its alert; the joined texts delivered, or the no-text handling.
-    // A document too large to read shows "Failed".
+    // A document too large to read shows "Failed". Each page is rendered by pageProgram, and
+    // a stop ends the page under way at once. A page not rendered within the program's time
+    // limit is skipped (and logged); after kMaximumPdfPagesOutOfTime such pages the rest are.
     void handlePages(const Data& pdf, const std::stop_token& stopToken);
 
     // Searches the image for codes and keeps their payloads in recognizedText; true when it
@@ -48,6 +57,10 @@ public:
     // by the search on the import's worker and read on the main thread by the same import;
     // imports never overlap.
     std::optional<QString> recognizedText;
+
+    // What renders the pages of a PDF; tests put their own build and time limit here before
+    // they import. Read by the import's worker while no import runs.
+    helpers::PdfPageProgram pageProgram = helpers::PdfPageProgram::besideRunningProgram();
 
 private:
     // How a code search ended: codes with text, none, or the image refused by the decoders

@@ -2,6 +2,7 @@
 
 #include "Corvane/helpers/ReadRegularFile.h"
 #include "Corvane/pipeline/feedback/ShowHUD.h"
+#include "Corvane/pipeline/import/ImportLog.h"
 #include "Corvane/pipeline/import/ImportPasteboard.h"
 #include "Corvane/pipeline/import/ReadSelectionFromPasteboard.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
@@ -13,11 +14,6 @@
 
 namespace corvane::pipeline {
 namespace {
-
-const platform::Logger& importLog() {
-    static const auto logger = platform::Logger::forCategory("Import");
-    return logger;
-}
 
 void refuse(const std::filesystem::path& file, const std::string& reason) {
     importLog().notice({"Not importing ", platform::privateValue(file.string()), ": ", reason});

@@ -82,7 +82,8 @@ TEST(PdfPages, RendersThePageAskedForInAnyOrderAndAgain) {
 }
 
 TEST(PdfPages, APageThatCannotBeMadeOrRenderedIsEmptyDataInItsPlace) {
-    auto pages = opened(pdfOf({{612, 792, ""}, {14400, 14400, "0 0 0 rg 0 0 14400 14400 re f"}, {612, 792, ""}}));
+    // A page a tenth of a point wide has no pixel to draw.
+    auto pages = opened(pdfOf({{612, 792, ""}, {0.1, 0.1, "0 0 0 rg 0 0 1 1 re f"}, {612, 792, ""}}));
     ASSERT_EQ(pages.count(), 3);
     EXPECT_FALSE(pages.render(0).empty());
     EXPECT_TRUE(pages.render(1).empty());
@@ -113,8 +114,29 @@ TEST(PdfPages, RendersAtTheCallersResolutionAndPixelCap) {
     QImage small = decoded(opened(letter, {36, 200'000}).render(0));
     ASSERT_EQ(small.size(), QSize(306, 396));
     EXPECT_EQ(small.pixelColor(54, 342), QColor(Qt::black));
-    // 306 × 396 is 121,176 pixels.
-    EXPECT_TRUE(opened(letter, {36, 121'175}).render(0).empty());
+}
+
+// A page larger than the pixel cap is drawn whole at the largest resolution that fits it, so
+// the text of a large-format page is there to read, large.
+TEST(PdfPages, APageOverThePixelCapIsRenderedWholeAtTheResolutionThatFits) {
+    struct Case {
+        double width, height;
+        std::int64_t cap;
+        QSize size;
+    };
+    for (const auto& [width, height, cap, size] : {Case{612, 792, 121'175, QSize(305, 395)},  // 306 × 396 is one too many
+                                                   Case{2384, 3370, 400'000, QSize(531, 751)}}) {  // A0 at 16 dpi
+        SCOPED_TRACE(width);
+        // A black inch square one inch from the left and from the bottom: only where the whole
+        // page is drawn to the bitmap's size does it land in its place.
+        QImage image = decoded(opened(pdfOf({{width, height, squareAt(1)}}), {200, cap}).render(0));
+        ASSERT_EQ(image.size(), size);
+        const double pixelsPerInch = size.width() / (width / 72);
+        const int across = static_cast<int>(1.5 * pixelsPerInch);
+        const int down = size.height() - static_cast<int>(1.5 * pixelsPerInch);
+        EXPECT_EQ(image.pixelColor(across, down), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(across, down - static_cast<int>(pixelsPerInch)), QColor(Qt::white));
+    }
 }
 
 // A page tree of `count` pages written by hand, each page a tiny blank one.

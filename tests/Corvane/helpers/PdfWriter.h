@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,7 +58,29 @@ struct PdfPage {
     std::string content;  // page description operators
     int rotate = 0;
     std::string resources = "<< >>";
+    bool deflated = false;  // the content written compressed (FlateDecode)
 };
+
+// The content compressed as FlateDecode wants it: a zlib stream, which is what qCompress
+// writes after its four bytes of length.
+inline std::string deflated(const std::string& content) {
+    const QByteArray compressed = qCompress(QByteArray::fromStdString(content), 1);
+    return compressed.sliced(4).toStdString();
+}
+
+// A page description that draws without end for all that it is small: `count` tiny filled
+// squares, the same few bytes over and over, which compress to almost nothing. A million take
+// poppler seconds.
+inline std::string drawingBomb(int count) {
+    std::string content;
+    content.reserve(static_cast<std::size_t>(count) * 13);
+    for (int square = 0; square < count; ++square) content += "0 0 1 1 re f\n";
+    return content;
+}
+
+// A font every PDF reader has, for pages of text: /F1 in the page's resources.
+inline constexpr const char* kHelveticaResources =
+    "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
 
 // Catalog, page tree, and one page object and content stream per page.
 inline std::vector<std::uint8_t> pdfOf(const std::vector<PdfPage>& pages) {
@@ -68,7 +92,8 @@ inline std::vector<std::uint8_t> pdfOf(const std::vector<PdfPage>& pages) {
     for (const auto& page : pages) {
         const int object = writer.reserve();
         kids += std::to_string(object) + " 0 R ";
-        const int content = writer.add(PdfWriter::stream("", page.content));
+        const int content = writer.add(page.deflated ? PdfWriter::stream("/Filter /FlateDecode", deflated(page.content))
+                                                     : PdfWriter::stream("", page.content));
         writer.set(object, "<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " +
                                std::to_string(page.width) + " " + std::to_string(page.height) + "] /Rotate " +
                                std::to_string(page.rotate) + " /Resources " + page.resources + " /Contents " +

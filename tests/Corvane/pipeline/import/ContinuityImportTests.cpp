@@ -6,6 +6,8 @@
 #include "Corvane/pipeline/recovery/WarmUpState.h"
 #include "Corvane/pipeline/settings/SettingsKeys.h"
 #include "TextRecognitionSupport/CaptureActivity.h"
+#include "platform/foundation/CancellationError.h"
+#include "platform/foundation/Log.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/VNError.h"
@@ -27,7 +29,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <future>
 
 namespace corvane::pipeline {
 namespace {
@@ -62,6 +66,7 @@ int pageOfWidth(std::uint32_t pixels) { return pixels < 400 ? 1 : pixels < 700 ?
 class Import : public test::DesktopTest {
 protected:
     Import() {
+        receiver().pageProgram = {CORVANE_PDFPAGE_PROGRAM, helpers::kPdfPageTimeLimit, {}};
         TextRecognition::resetState();
         settings_->set("RecognitionLanguage", std::string("en-US"));
         desktop_.pasteboard->changeByAnotherProgram(QStringLiteral("what was there before"));
@@ -70,9 +75,11 @@ protected:
         waitUntilIdle();
         if (const auto id = activity().operationID()) activity().finish(*id);
         TextRecognition::resetState();
+        receiver().pageProgram = helpers::PdfPageProgram::besideRunningProgram();
     }
 
     static CaptureActivity& activity() { return CaptureActivity::shared(); }
+    static ContinuityReceiver& receiver() { return ContinuityReceiver::shared(); }
 
     fs::path file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         const auto path = home_ / name;
@@ -274,6 +281,91 @@ TEST_F(Import, AFailingPageEndsTheImportWithItsFailureAndCopiesNothing) {
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});
 }
 
+// A page of a few hundred kilobytes that poppler draws for seconds (for minutes, had it been
+// a few megabytes), on a page of the given width.
+test::PdfPage drawingBombOfWidth(double width) { return {width, 100, test::drawingBomb(2'000'000), 0, "<< >>", true}; }
+
+std::vector<std::string> noticesOf(const platform::LogCapture& log) {
+    std::vector<std::string> notices;
+    for (const auto& entry : log.entries()) {
+        if (entry.category == "Import") notices.push_back(entry.redacted());
+    }
+    return notices;
+}
+
+TEST_F(Import, APageThatDrawsPastTheTimeLimitIsSkippedAndTheOthersRead) {
+    receiver().pageProgram.timeLimit = std::chrono::milliseconds(300);
+    recognizer_->setFallbackOutcome(FakeRecognizer::Action([](const FakeRecognizer::Call& call, std::stop_token) {
+        return FakeRecognizer::observations({pageOfWidth(pngWidth(call.imageData)) == 1 ? "Page one" : "Page three"});
+    }));
+    const platform::LogCapture log;
+    ASSERT_TRUE(imported(file("bomb.pdf", test::pdfOf({{100, 100, ""}, drawingBombOfWidth(200), {300, 100, ""}}))));
+    EXPECT_EQ(clipboard(), QStringLiteral("Page one\nPage three"));
+    EXPECT_EQ(pagesRead(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(noticesOf(log), std::vector<std::string>{"Page 2 of 3 is skipped: its rendering took longer than 0.3 s"});
+}
+
+// Pages that draw without end may all share one content stream: after two of them the
+// document is given up, not held for another time limit a page.
+TEST_F(Import, AfterTwoPagesOutOfTimeTheRestAreSkippedUnrendered) {
+    receiver().pageProgram.timeLimit = std::chrono::milliseconds(300);
+    recognizer_->setFallbackOutcome(FakeRecognizer::observations({"never read"}));
+    const platform::LogCapture log;
+    const auto bomb = drawingBombOfWidth(100);
+    ASSERT_TRUE(imported(file("bombs.pdf", test::pdfOf({bomb, bomb, bomb, {300, 100, ""}}))));
+    EXPECT_EQ(recognizer_->callCount(), 0U);
+    EXPECT_EQ(hudLabels(), QStringList{"No Text Detected"});
+    EXPECT_EQ(noticesOf(log), (std::vector<std::string>{
+                                  "Page 1 of 4 is skipped: its rendering took longer than 0.3 s",
+                                  "Page 2 of 4 is skipped: its rendering took longer than 0.3 s",
+                                  "Page 3 of 4 and those after it are skipped: 2 pages ran out of rendering time"}));
+}
+
+// A quit stops the import's worker; it must not wait for poppler to finish the page.
+TEST_F(Import, AStopEndsThePageUnderWayAtOnce) {
+    const auto pdf = test::pdfOf({drawingBombOfWidth(100), {300, 100, ""}});
+    std::stop_source stop;
+    auto import = std::async(std::launch::async, [&pdf, token = stop.get_token()] {
+        try {
+            receiver().handlePages(pdf, token);
+        } catch (const platform::CancellationError&) {
+            return true;
+        }
+        return false;
+    });
+    ASSERT_EQ(import.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout)
+        << "the page draws until stopped";
+    stop.request_stop();
+    // A fraction of the page's own time.
+    ASSERT_EQ(import.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_TRUE(import.get());
+    EXPECT_EQ(recognizer_->callCount(), 0U);
+}
+
+// A standard A0 page with one line of large text.
+std::vector<std::uint8_t> a0Poster() {
+    return test::pdfOf({{2384, 3370, "BT /F1 96 Tf 200 3000 Td (Corvane reads large pages) Tj ET", 0,
+                         test::kHelveticaResources}});
+}
+
+// A page larger than the pixel budget is read at the largest resolution within it (the budget
+// is lowered here so that the page stays quick; the import's is 40 million pixels).
+TEST_F(Import, APageLargerThanThePixelBudgetIsReadAtTheResolutionThatFits) {
+    receiver().pageProgram.rendering.maximumPagePixels = 4'000'000;
+    std::vector<QSize> sizes;
+    recognizer_->setFallbackOutcome(FakeRecognizer::Action([&sizes](const FakeRecognizer::Call& call, std::stop_token) {
+        QImage page;
+        page.loadFromData(call.imageData.data(), static_cast<int>(call.imageData.size()), "PNG");
+        sizes.push_back(page.size());
+        return FakeRecognizer::observations({"Corvane reads large pages"});
+    }));
+    ASSERT_TRUE(imported(file("a0.pdf", a0Poster())));
+    ASSERT_EQ(sizes.size(), 1U);
+    EXPECT_EQ(sizes[0], QSize(1682, 2377)) << "the whole page at 50.8 dpi";
+    EXPECT_EQ(clipboard(), QStringLiteral("Corvane reads large pages"));
+    EXPECT_EQ(hudLabels(), QStringList{"Copied to Clipboard"});
+}
+
 TEST_F(Import, APdfWithoutTextIsARunOfEmptyReadings) {
     const auto blank = file("blank.pdf", pagesOfWidths({100, 100}));
     ASSERT_TRUE(imported(blank));
@@ -322,6 +414,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NoImageAtAll", test::bytesOf("Just some words in a text file.\n"), {"Failed"}},
         DamagedCase{"EmptyFile", {}, {"Failed"}}),
     test::CaseName());
+
+TEST_F(RealBackEnd, TheTextOfAnA0PageIsRead) {
+    receiver().pageProgram.rendering.maximumPagePixels = 4'000'000;
+    ASSERT_TRUE(imported(file("a0.pdf", a0Poster())));
+    EXPECT_EQ(clipboard(), QStringLiteral("Corvane reads large pages"));
+    EXPECT_EQ(hudLabels(), QStringList{"Copied to Clipboard"});
+}
 
 // A small file of hundreds of empty scans would keep a decoder busy for minutes, once for the
 // code search and once more for the reading: it is refused at the scan past the limit, once.
