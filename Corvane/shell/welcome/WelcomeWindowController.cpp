@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace corvane::shell {
 
@@ -33,8 +36,14 @@ void WelcomeWindowController::windowDidLoad() {
     welcomeWindow_->installEventFilter(this);
 }
 
+// The window's width is fixed, and its wrapping texts take the height that width needs: the
+// size hint guesses a wider window, which at a larger desktop font leaves them too short.
 void WelcomeWindowController::showWindow(bool activate) {
     welcomeWindow_->adjustSize();
+    if (const QLayout* layout = welcomeWindow_->layout(); layout != nullptr && layout->hasHeightForWidth()) {
+        const int width = welcomeWindow_->width();
+        welcomeWindow_->resize(width, std::max(welcomeWindow_->height(), layout->totalHeightForWidth(width)));
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), welcomeWindow_->size());
         frame.moveCenter(screen->availableGeometry().center());

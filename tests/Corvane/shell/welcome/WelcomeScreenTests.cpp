@@ -10,8 +10,10 @@
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "platform/hotkeys/ShortcutText.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
+#include "tests/support/TextRoom.h"
 #include "tests/support/pipeline/DesktopFixture.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -183,6 +186,25 @@ TEST_F(WelcomeScreenTest, ThePopoverFollowsTheRealStatusItemAndNotOneThatIsGone)
     welcomeWindow()->close();
     EXPECT_FALSE(popoverShown());
 }
+
+class WelcomeTexts : public WelcomeScreenTest, public ::testing::WithParamInterface<double> {
+protected:
+    test::ScaledDesktopFont font_{GetParam()};
+};
+
+// With a user's larger desktop font the window and the popover grow downwards, keeping their
+// width, and every text of theirs is whole.
+TEST_P(WelcomeTexts, AreWholeInTheWindowAndThePopover) {
+    launchForTheFirstTime();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(test::textsWantingRoom(*welcomeWindow()), "");
+    welcomeWindow()->close();
+    ASSERT_TRUE(popoverShown());
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(test::textsWantingRoom(*screen_.menubarPopover()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FontScales, WelcomeTexts, ::testing::ValuesIn(test::kFontScales), test::FontScaleName{});
 
 // The contrast ratio of two colours as the accessibility guidelines define it: 1 for the
 // same colour, 21 for black on white; 4.5 is the least for body text.
