@@ -14,6 +14,7 @@
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
 #include "tests/support/TextRoom.h"
+#include "tests/support/ThemeFixtures.h"
 #include "tests/support/pipeline/DesktopFixture.h"
 
 #include <QApplication>
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <ostream>
 
@@ -35,6 +35,8 @@ namespace corvane::shell {
 namespace {
 
 using pipeline::SettingsKeys;
+using platform::desktop::contrastRatio;
+using platform::desktop::kTextContrast;
 using platform::hotkeys::Shortcut;
 
 const QRect kTrayIcon(380, 0, 24, 24);
@@ -206,20 +208,6 @@ TEST_P(WelcomeTexts, AreWholeInTheWindowAndThePopover) {
 
 INSTANTIATE_TEST_SUITE_P(FontScales, WelcomeTexts, ::testing::ValuesIn(test::kFontScales), test::FontScaleName{});
 
-// The contrast ratio of two colours as the accessibility guidelines define it: 1 for the
-// same colour, 21 for black on white; 4.5 is the least for body text.
-double contrast(const QColor& one, const QColor& other) {
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-    };
-    const double first = luminance(one);
-    const double second = luminance(other);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
 struct ThemeCase {
     const char* name;
     QPalette palette;
@@ -229,11 +217,7 @@ struct ThemeCase {
 
 class WelcomeWindowColours : public WelcomeScreenTest, public ::testing::WithParamInterface<ThemeCase> {
 protected:
-    WelcomeWindowColours() { QApplication::setPalette(GetParam().palette); }
-    ~WelcomeWindowColours() override { QApplication::setPalette(previous_); }
-
-private:
-    QPalette previous_ = QApplication::palette();
+    test::AppliedTheme theme_{GetParam().palette};
 };
 
 // The desktop's theme gives the text its colour unless the window sets it: on a dark theme,
@@ -250,29 +234,15 @@ TEST_P(WelcomeWindowColours, EveryTextStandsOutFromTheWhiteWindow) {
         SCOPED_TRACE(name);
         const auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr);
-        EXPECT_GE(contrast(label->palette().color(label->foregroundRole()), background), 4.5);
-        // What is drawn: the strongest ink of the label's text against the window.
-        const QRect area(label->mapTo(&window, QPoint()), label->size());
-        double strongest = 1;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                strongest = std::max(strongest, contrast(shown.pixelColor(x, y), background));
-            }
-        }
-        EXPECT_GE(strongest, 4.5);
+        EXPECT_GE(contrastRatio(label->palette().color(label->foregroundRole()), background), kTextContrast);
+        EXPECT_GE(test::strongestInk(window, *label, background), kTextContrast);
     }
 }
 
-QPalette darkTheme() {
-    QPalette palette(QColor(0x2b, 0x2b, 0x2b));  // light text on dark grey
-    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    return palette;
-}
 
 INSTANTIATE_TEST_SUITE_P(Themes, WelcomeWindowColours,
-                         ::testing::Values(ThemeCase{"Light", QPalette(QColor(0xef, 0xef, 0xef))},
-                                           ThemeCase{"Dark", darkTheme()}),
+                         ::testing::Values(ThemeCase{"Light", test::lightTheme()},
+                                           ThemeCase{"Dark", test::darkTheme()}),
                          test::CaseName{});
 
 struct KeyCase {
