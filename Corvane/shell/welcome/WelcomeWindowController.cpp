@@ -1,13 +1,11 @@
 #include "Corvane/shell/welcome/WelcomeWindowController.h"
 
+#include "platform/desktop/HeightForWidthFit.h"
 #include "ui_WindowScreen.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QScreen>
-
-#include <algorithm>
 
 namespace corvane::shell {
 
@@ -34,16 +32,13 @@ void WelcomeWindowController::windowDidLoad() {
     ui_->gotItButton->setDefault(true);
     connect(ui_->gotItButton, &QPushButton::clicked, this, &WelcomeWindowController::closeWelcomeWindow);
     welcomeWindow_->installEventFilter(this);
+    new platform::desktop::HeightForWidthFit(*welcomeWindow_);
 }
 
-// The window's width is fixed, and its wrapping texts take the height that width needs: the
-// size hint guesses a wider window, which at a larger desktop font leaves them too short.
+// The window's width is fixed; its wrapping texts take the height that width needs.
 void WelcomeWindowController::showWindow(bool activate) {
     welcomeWindow_->adjustSize();
-    if (const QLayout* layout = welcomeWindow_->layout(); layout != nullptr && layout->hasHeightForWidth()) {
-        const int width = welcomeWindow_->width();
-        welcomeWindow_->resize(width, std::max(welcomeWindow_->height(), layout->totalHeightForWidth(width)));
-    }
+    platform::desktop::HeightForWidthFit::fit(*welcomeWindow_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), welcomeWindow_->size());
         frame.moveCenter(screen->availableGeometry().center());

@@ -54,6 +54,24 @@ TEST_P(WindowTexts, EveryPreferencePaneShowsItsTextsWhole) {
     window->close();
 }
 
+// The desktop's font can change while a window is open (qt6ct and the desktops' settings
+// apply it at once).
+TEST_P(WindowTexts, EveryPreferencePaneStaysWholeWhenTheFontGrowsWhileItIsOpen) {
+    QApplication::setFont(QFont());
+    delegate().showPreferences();
+    auto* window = shownWindow<PreferencesWindow>();
+    ASSERT_NE(window, nullptr);
+    letTheWindowsSettle();
+    const test::ScaledDesktopFont larger(GetParam());
+    for (std::size_t pane = 0; pane < window->panes().size(); ++pane) {
+        window->selectPane(pane);
+        letTheWindowsSettle();
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_EQ(test::textsWantingRoom(*window), "");
+    }
+    window->close();
+}
+
 TEST_P(WindowTexts, TheChangeShortcutWindowShowsItsTextsWhole) {
     delegate().changeShortcutAction();
     auto* window = shownWindow<ChangeShortcutViewController>();
