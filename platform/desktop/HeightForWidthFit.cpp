@@ -18,7 +18,8 @@ void HeightForWidthFit::fit(QWidget& window, Width width) {
     layout->activate();
     const QSize least = width == Width::preferred ? layout->totalSizeHint().expandedTo(layout->totalMinimumSize())
                                                   : layout->totalMinimumSize();
-    const int wide = std::max(window.width(), least.width());
+    // A window of a fixed width keeps it: its texts wrap at that width.
+    const int wide = std::min(std::max(window.width(), least.width()), window.maximumWidth());
     const int tall = std::max({window.height(), least.height(),
                                layout->hasHeightForWidth() ? layout->totalHeightForWidth(wide) : 0});
     if (wide != window.width() || tall != window.height()) window.resize(wide, tall);

@@ -24,14 +24,12 @@ Window* shownWindow() {
 // Time for the window system (Qt's offscreen one here) to lay the shown windows out.
 void letTheWindowsSettle() { test::processEventsUntil([] { return false; }, 20ms); }
 
-class WindowTexts : public test::AppDelegateTest, public ::testing::WithParamInterface<double> {
-protected:
-    test::ScaledDesktopFont font_{GetParam()};
-};
+class WindowTexts : public test::AppDelegateTest, public ::testing::WithParamInterface<double> {};
 
 // A user's larger desktop font needs more room than the sizes the windows were drawn for:
 // the windows grow, or their texts wrap, and no letter is cut off.
 TEST_P(WindowTexts, TheMenuShowsEveryItemWhole) {
+    const test::ScaledDesktopFont font(GetParam());
     QMenu& menu = *delegate().mainMenu().corvaneMainMenu;
     delegate().menuWillOpen();
     menu.popup(QPoint(100, 100));
@@ -42,6 +40,7 @@ TEST_P(WindowTexts, TheMenuShowsEveryItemWhole) {
 }
 
 TEST_P(WindowTexts, EveryPreferencePaneShowsItsTextsWhole) {
+    const test::ScaledDesktopFont font(GetParam());
     delegate().showPreferences();
     auto* window = shownWindow<PreferencesWindow>();
     ASSERT_NE(window, nullptr);
@@ -57,7 +56,6 @@ TEST_P(WindowTexts, EveryPreferencePaneShowsItsTextsWhole) {
 // The desktop's font can change while a window is open (qt6ct and the desktops' settings
 // apply it at once).
 TEST_P(WindowTexts, EveryPreferencePaneStaysWholeWhenTheFontGrowsWhileItIsOpen) {
-    QApplication::setFont(QFont());
     delegate().showPreferences();
     auto* window = shownWindow<PreferencesWindow>();
     ASSERT_NE(window, nullptr);
@@ -73,6 +71,7 @@ TEST_P(WindowTexts, EveryPreferencePaneStaysWholeWhenTheFontGrowsWhileItIsOpen) 
 }
 
 TEST_P(WindowTexts, TheChangeShortcutWindowShowsItsTextsWhole) {
+    const test::ScaledDesktopFont font(GetParam());
     delegate().changeShortcutAction();
     auto* window = shownWindow<ChangeShortcutViewController>();
     ASSERT_NE(window, nullptr);

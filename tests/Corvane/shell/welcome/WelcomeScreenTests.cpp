@@ -189,19 +189,34 @@ TEST_F(WelcomeScreenTest, ThePopoverFollowsTheRealStatusItemAndNotOneThatIsGone)
     EXPECT_FALSE(popoverShown());
 }
 
-class WelcomeTexts : public WelcomeScreenTest, public ::testing::WithParamInterface<double> {
-protected:
-    test::ScaledDesktopFont font_{GetParam()};
-};
+class WelcomeTexts : public WelcomeScreenTest, public ::testing::WithParamInterface<double> {};
 
 // With a user's larger desktop font the window and the popover grow downwards, keeping their
 // width, and every text of theirs is whole.
 TEST_P(WelcomeTexts, AreWholeInTheWindowAndThePopover) {
+    const test::ScaledDesktopFont font(GetParam());
     launchForTheFirstTime();
     test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(test::textsWantingRoom(*welcomeWindow()), "");
     welcomeWindow()->close();
     ASSERT_TRUE(popoverShown());
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(test::textsWantingRoom(*screen_.menubarPopover()), "");
+}
+
+// The desktop's font can change while they are open (qt6ct and the desktops' settings apply
+// it at once).
+TEST_P(WelcomeTexts, StayWholeWhenTheFontGrowsWhileTheyAreOpen) {
+    launchForTheFirstTime();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    {
+        const test::ScaledDesktopFont larger(GetParam());
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_EQ(test::textsWantingRoom(*welcomeWindow()), "");
+    }
+    welcomeWindow()->close();
+    ASSERT_TRUE(popoverShown());
+    const test::ScaledDesktopFont larger(GetParam());
     test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(test::textsWantingRoom(*screen_.menubarPopover()), "");
 }
