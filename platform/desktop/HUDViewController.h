@@ -13,9 +13,9 @@ class ProgressSpinner;
 class VisualEffectView;
 
 // The content of a HUD: a `width` × `height` view (larger where its texts need more room)
-// holding the rounded background, and on it a vertical stack of, top to bottom, the spinner (with `showsProgress`), the emoji (when not
-// empty), the main label (always, also when empty) and the wrapping detail line (when not
-// empty).
+// holding the rounded background, and on it a vertical stack of, top to bottom, the spinner
+// (with `showsProgress`), the emoji (when not empty), the main label (always, also when
+// empty) and the wrapping detail line (when not empty).
 class HUDViewController final : public QWidget {
     Q_OBJECT
 public:
