@@ -18,6 +18,8 @@ constexpr int kSpinnerSide = 24;
 constexpr int kLabelPixelSize = 20;
 constexpr int kEmojiPixelSize = 50;
 constexpr int kDetailPixelSize = 13;
+// The least room kept between a text and the rounded edge of a HUD that had to grow for it.
+constexpr int kLeastInset = 20;
 
 QLabel* makeCentredLabel(const QString& text, int pixelSize, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -38,6 +40,10 @@ std::pair<int, int> fittedPair(int first, int second, int room) {
 }
 
 }  // namespace
+
+QSize grownToFit(const QSize& size, const QSize& content) {
+    return size.expandedTo(content.grownBy(QMargins(kLeastInset, kLeastInset, kLeastInset, kLeastInset)));
+}
 
 QMargins fittedInsets(const QMargins& insets, const QSize& content, const QSize& available) {
     auto [left, right] = fittedPair(insets.left(), insets.right(), available.width() - content.width());
@@ -133,6 +139,8 @@ void HUDViewController::pinStackView() {
     auto* stack = stackView_->layout();
     const QMargins insets = stack->contentsMargins();
     const QSize content = stack->sizeHint().shrunkBy(insets);
+    setFixedSize(grownToFit(size(), content));
+    transparentView_->resize(size());
     stack->setContentsMargins(fittedInsets(options_.edgeInsets, content, size()));
 }
 

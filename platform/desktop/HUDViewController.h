@@ -12,10 +12,10 @@ namespace platform::desktop {
 class ProgressSpinner;
 class VisualEffectView;
 
-// The content of a HUD: a `width` × `height` view holding the rounded background, and on it a
-// vertical stack of, top to bottom, the spinner (with `showsProgress`), the emoji (when not
-// empty), the main label (always, also when empty) and the wrapping detail line (when not
-// empty).
+// The content of a HUD: a `width` × `height` view (larger where its texts need more room)
+// holding the rounded background, and on it a vertical stack of, top to bottom, the spinner
+// (with `showsProgress`), the emoji (when not empty), the main label (always, also when
+// empty) and the wrapping detail line (when not empty).
 class HUDViewController final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +45,10 @@ private:
     QWidget* stackView_ = nullptr;
     QLabel* emojiLabel_ = nullptr;
 };
+
+// The HUD's size where its content fits, else grown to hold the content with a little room
+// around it: a wider desktop font than the sizes were drawn for still shows every letter.
+QSize grownToFit(const QSize& size, const QSize& content);
 
 // The stack's insets as far as its content leaves room for them: where the content does not
 // fit inside the insets, each pair shrinks by the same amount on both sides so the content

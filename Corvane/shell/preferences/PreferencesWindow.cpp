@@ -1,5 +1,7 @@
 #include "Corvane/shell/preferences/PreferencesWindow.h"
 
+#include "platform/desktop/HeightForWidthFit.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QStackedWidget>
@@ -35,6 +37,7 @@ PreferencesWindow::PreferencesWindow(std::vector<std::unique_ptr<PreferencePane>
     }
     toolBar_->setVisible(panes_.size() > 1);
     selectPane(0);
+    new platform::desktop::HeightForWidthFit(*this);
 }
 
 void PreferencesWindow::addToolbarItem(std::size_t index) {

@@ -1,5 +1,6 @@
 #include "Corvane/shell/welcome/WelcomeWindowController.h"
 
+#include "platform/desktop/HeightForWidthFit.h"
 #include "ui_WindowScreen.h"
 
 #include <QApplication>
@@ -31,10 +32,13 @@ void WelcomeWindowController::windowDidLoad() {
     ui_->gotItButton->setDefault(true);
     connect(ui_->gotItButton, &QPushButton::clicked, this, &WelcomeWindowController::closeWelcomeWindow);
     welcomeWindow_->installEventFilter(this);
+    new platform::desktop::HeightForWidthFit(*welcomeWindow_);
 }
 
+// The window's width is fixed; its wrapping texts take the height that width needs.
 void WelcomeWindowController::showWindow(bool activate) {
     welcomeWindow_->adjustSize();
+    platform::desktop::HeightForWidthFit::fit(*welcomeWindow_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), welcomeWindow_->size());
         frame.moveCenter(screen->availableGeometry().center());

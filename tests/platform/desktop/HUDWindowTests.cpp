@@ -187,7 +187,9 @@ class HUDStack : public ::testing::TestWithParam<StackCase> {};
 TEST_P(HUDStack, HoldsSpinnerEmojiLabelAndDetailInThatOrder) {
     HUDViewController view(GetParam().options);
     EXPECT_EQ(stackDescription(view), GetParam().expected);
-    EXPECT_EQ(view.size(), QSize(GetParam().options.width, GetParam().options.height));
+    EXPECT_EQ(view.size().boundedTo(QSize(GetParam().options.width, GetParam().options.height)),
+              QSize(GetParam().options.width, GetParam().options.height))
+        << "a HUD never shrinks below its size";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,6 +212,13 @@ TEST(HUDStackInsets, ShrinkEvenlyWhereTheContentDoesNotFit) {
     EXPECT_EQ(fittedInsets(insets, QSize(190, 100), QSize(250, 180)), QMargins(30, 40, 30, 40));
     EXPECT_EQ(fittedInsets(insets, QSize(300, 200), QSize(250, 180)), QMargins(0, 0, 0, 0));
     EXPECT_EQ(fittedInsets(QMargins(10, 0, 50, 0), QSize(150, 0), QSize(200, 0)), QMargins(10, 0, 40, 0));
+}
+
+TEST(HUDSize, StaysWhereTheContentFitsAndGrowsToHoldItWithRoomAroundElse) {
+    EXPECT_EQ(grownToFit(QSize(250, 180), QSize(210, 140)), QSize(250, 180));
+    EXPECT_EQ(grownToFit(QSize(250, 180), QSize(259, 84)), QSize(299, 180));
+    EXPECT_EQ(grownToFit(QSize(250, 180), QSize(100, 170)), QSize(250, 210));
+    EXPECT_EQ(grownToFit(QSize(250, 180), QSize(300, 200)), QSize(340, 240));
 }
 
 TEST(HUDStackInsets, KeepTheLabelAndEmojiOfAStandardHUDInsideTheView) {

@@ -13,10 +13,7 @@
 #include "platform/foundation/ApplicationTermination.h"
 #include "platform/foundation/PosixError.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/FakeKeyDownMonitor.h"
-#include "tests/support/FakeLoginItem.h"
-#include "tests/support/FakeSoftwareUpdater.h"
-#include "tests/support/ShortcutEditingFixture.h"
+#include "tests/Corvane/shell/app/AppDelegateFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,57 +35,7 @@
 namespace corvane::shell {
 namespace {
 
-// The shell as the program makes it, with its real windows, over fakes of the login item,
-// the updater and the key monitor. Start-up is not run: the menu's callbacks are called as
-// the menu would.
-class AppDelegateTest : public test::ShortcutEditingTest {
-protected:
-    AppDelegate& delegate() {
-        if (!delegate_) delegate_ = makeDelegate();
-        return *delegate_;
-    }
-
-    std::unique_ptr<AppDelegate> makeDelegate() {
-        return std::make_unique<AppDelegate>(AppDelegate::Collaborators{
-            .hotkeys = &hotkeys_,
-            .keyDownMonitor = monitor_,
-            .windows = makeApplicationWindows({
-                .hotkeys = hotkeys_,
-                .recorderServices = services(),
-                .keyDownMonitor = monitor_,
-                .loginItem = loginItem_,
-                .updater = updater_,
-                .statusItem = [this]() -> StatusItem* { return delegate_ ? &delegate_->statusItem() : nullptr; },
-            }),
-            .loginItem = &loginItem_,
-            .icon = QIcon(QStringLiteral(":/Icon")),
-        });
-    }
-
-    QAction& launchAtLoginItem() { return *delegate().mainMenu().launchAtLoginMenuItem; }
-
-    // The menu as the user sees it: opened, then closed again.
-    void openMenu() {
-        delegate().menuWillOpen();
-        delegate().menuDidClose();
-    }
-
-    // A check box of the General pane, with the preferences window shown.
-    QAbstractButton& generalPaneBox(const char* name) {
-        delegate().showPreferences();
-        for (auto* window : QApplication::topLevelWidgets()) {
-            if (auto* pane = window->findChild<GeneralPreferenceViewController*>()) {
-                if (auto* box = pane->findChild<QAbstractButton*>(QString::fromLatin1(name))) return *box;
-            }
-        }
-        throw std::logic_error(std::string("no General pane box ") + name);
-    }
-
-    test::FakeLoginItem loginItem_;
-    test::FakeSoftwareUpdater updater_;
-    std::shared_ptr<test::FakeKeyDownMonitor> monitor_ = std::make_shared<test::FakeKeyDownMonitor>();
-    std::unique_ptr<AppDelegate> delegate_;
-};
+using test::AppDelegateTest;
 
 // --- Start at login from the menu ---
 

@@ -6,6 +6,7 @@
 #include "platform/hotkeys/Shortcut.h"
 #include "tests/Corvane/shell/preferences/GeneralPaneFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ThemeFixtures.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 
 namespace corvane::shell {
 namespace {
@@ -98,6 +100,40 @@ TEST_F(GeneralPane, ShowsTheVersionAndTheSupportAddressAsAMailLink) {
     EXPECT_EQ(link.href(), QUrl(QStringLiteral("mailto:support@corvane.app")));
     EXPECT_TRUE(link.text().contains(QStringLiteral("href=\"mailto:support@corvane.app\"")));
 }
+
+struct LinkTheme {
+    const char* name;
+    QPalette (*theme)();
+
+    friend void PrintTo(const LinkTheme& row, std::ostream* os) { *os << row.name; }
+};
+
+class SupportLinkColour : public test::GeneralPaneTest, public ::testing::WithParamInterface<LinkTheme> {
+protected:
+    // The link's drawn ink against the pane's background, the pane shown.
+    double linkContrast() {
+        pane().show();
+        const QColor background = pane().palette().color(QPalette::Window);
+        return test::strongestInk(pane(), outlet<HypelinkedTextField>("sendFeebackHyperlink"), background);
+    }
+};
+
+// Some dark themes keep a dark blue for links, made for white text fields and all but gone
+// on the window's dark grey.
+TEST_P(SupportLinkColour, StandsOutFromThePaneAsBodyTextMust) {
+    const test::AppliedTheme theme(GetParam().theme());
+    EXPECT_GE(linkContrast(), platform::desktop::kTextContrast);
+}
+
+TEST_P(SupportLinkColour, FollowsAThemeChangedWhileThePaneIsOpen) {
+    pane().show();
+    const test::AppliedTheme theme(GetParam().theme());
+    EXPECT_GE(linkContrast(), platform::desktop::kTextContrast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, SupportLinkColour,
+                         ::testing::Values(LinkTheme{"Light", test::lightTheme}, LinkTheme{"Dark", test::darkTheme}),
+                         test::CaseName{});
 
 // --- Each control writes its setting ---
 

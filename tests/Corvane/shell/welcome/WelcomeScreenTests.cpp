@@ -10,8 +10,11 @@
 #include "platform/hotkeys/HotkeyCenter.h"
 #include "platform/hotkeys/ShortcutText.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/FakeKeyGrabber.h"
 #include "tests/support/InMemoryShortcutStore.h"
+#include "tests/support/TextRoom.h"
+#include "tests/support/ThemeFixtures.h"
 #include "tests/support/pipeline/DesktopFixture.h"
 
 #include <QApplication>
@@ -24,7 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
 #include <optional>
 #include <ostream>
 
@@ -32,6 +35,8 @@ namespace corvane::shell {
 namespace {
 
 using pipeline::SettingsKeys;
+using platform::desktop::contrastRatio;
+using platform::desktop::kTextContrast;
 using platform::hotkeys::Shortcut;
 
 const QRect kTrayIcon(380, 0, 24, 24);
@@ -184,19 +189,39 @@ TEST_F(WelcomeScreenTest, ThePopoverFollowsTheRealStatusItemAndNotOneThatIsGone)
     EXPECT_FALSE(popoverShown());
 }
 
-// The contrast ratio of two colours as the accessibility guidelines define it: 1 for the
-// same colour, 21 for black on white; 4.5 is the least for body text.
-double contrast(const QColor& one, const QColor& other) {
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-    };
-    const double first = luminance(one);
-    const double second = luminance(other);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+class WelcomeTexts : public WelcomeScreenTest, public ::testing::WithParamInterface<double> {};
+
+// With a user's larger desktop font the window and the popover grow downwards, keeping their
+// width, and every text of theirs is whole.
+TEST_P(WelcomeTexts, AreWholeInTheWindowAndThePopover) {
+    const test::ScaledDesktopFont font(GetParam());
+    launchForTheFirstTime();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(test::textsWantingRoom(*welcomeWindow()), "");
+    welcomeWindow()->close();
+    ASSERT_TRUE(popoverShown());
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(test::textsWantingRoom(*screen_.menubarPopover()), "");
 }
+
+// The desktop's font can change while they are open (qt6ct and the desktops' settings apply
+// it at once).
+TEST_P(WelcomeTexts, StayWholeWhenTheFontGrowsWhileTheyAreOpen) {
+    launchForTheFirstTime();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    {
+        const test::ScaledDesktopFont larger(GetParam());
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_EQ(test::textsWantingRoom(*welcomeWindow()), "");
+    }
+    welcomeWindow()->close();
+    ASSERT_TRUE(popoverShown());
+    const test::ScaledDesktopFont larger(GetParam());
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(test::textsWantingRoom(*screen_.menubarPopover()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FontScales, WelcomeTexts, ::testing::ValuesIn(test::kFontScales), test::FontScaleName{});
 
 struct ThemeCase {
     const char* name;
@@ -207,11 +232,7 @@ struct ThemeCase {
 
 class WelcomeWindowColours : public WelcomeScreenTest, public ::testing::WithParamInterface<ThemeCase> {
 protected:
-    WelcomeWindowColours() { QApplication::setPalette(GetParam().palette); }
-    ~WelcomeWindowColours() override { QApplication::setPalette(previous_); }
-
-private:
-    QPalette previous_ = QApplication::palette();
+    test::AppliedTheme theme_{GetParam().palette};
 };
 
 // The desktop's theme gives the text its colour unless the window sets it: on a dark theme,
@@ -228,29 +249,15 @@ TEST_P(WelcomeWindowColours, EveryTextStandsOutFromTheWhiteWindow) {
         SCOPED_TRACE(name);
         const auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr);
-        EXPECT_GE(contrast(label->palette().color(label->foregroundRole()), background), 4.5);
-        // What is drawn: the strongest ink of the label's text against the window.
-        const QRect area(label->mapTo(&window, QPoint()), label->size());
-        double strongest = 1;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                strongest = std::max(strongest, contrast(shown.pixelColor(x, y), background));
-            }
-        }
-        EXPECT_GE(strongest, 4.5);
+        EXPECT_GE(contrastRatio(label->palette().color(label->foregroundRole()), background), kTextContrast);
+        EXPECT_GE(test::strongestInk(window, *label, background), kTextContrast);
     }
 }
 
-QPalette darkTheme() {
-    QPalette palette(QColor(0x2b, 0x2b, 0x2b));  // light text on dark grey
-    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    return palette;
-}
 
 INSTANTIATE_TEST_SUITE_P(Themes, WelcomeWindowColours,
-                         ::testing::Values(ThemeCase{"Light", QPalette(QColor(0xef, 0xef, 0xef))},
-                                           ThemeCase{"Dark", darkTheme()}),
+                         ::testing::Values(ThemeCase{"Light", test::lightTheme()},
+                                           ThemeCase{"Dark", test::darkTheme()}),
                          test::CaseName{});
 
 struct KeyCase {

@@ -1,0 +1,52 @@
+#include "platform/desktop/HeightForWidthFit.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform::desktop {
+
+HeightForWidthFit::HeightForWidthFit(QWidget& window) : QObject(&window), window_(window) {
+    window_.installEventFilter(this);
+}
+
+void HeightForWidthFit::fit(QWidget& window, Width width) {
+    QLayout* layout = window.layout();
+    if (layout == nullptr) return;
+    layout->activate();
+    const QSize least = width == Width::preferred ? layout->totalSizeHint().expandedTo(layout->totalMinimumSize())
+                                                  : layout->totalMinimumSize();
+    // A window of a fixed width keeps it: its texts wrap at that width.
+    const int wide = std::min(std::max(window.width(), least.width()), window.maximumWidth());
+    const int tall = std::max({window.height(), least.height(),
+                               layout->hasHeightForWidth() ? layout->totalHeightForWidth(wide) : 0});
+    if (wide != window.width() || tall != window.height()) window.resize(wide, tall);
+}
+
+// A changed font or a changed content asks for a new layout; the window lays itself out
+// only after the filter, so the layout is brought up to date here first. Texts whose least
+// width is fixed smaller than they are (captions kept in a column) shrink into that width
+// rather than widen an open window: after a font change the window takes its preferred
+// width instead.
+bool HeightForWidthFit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_) {
+        switch (event->type()) {
+            case QEvent::FontChange:
+            case QEvent::ApplicationFontChange:
+                fontChanged_ = true;
+                break;
+            case QEvent::LayoutRequest:
+            case QEvent::Show:
+                fit(window_, fontChanged_ ? Width::preferred : Width::least);
+                fontChanged_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace platform::desktop
