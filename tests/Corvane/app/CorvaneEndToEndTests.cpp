@@ -28,6 +28,18 @@ using Settings = std::map<std::string, std::string>;
 
 const QSize kStandardHUD{250, 180};
 
+// Corvane's standard HUDs on screen: of the standard size, or wider where the font needs it.
+std::vector<QString> standardHUDs(const CorvaneSession& session) {
+    std::vector<QString> huds;
+    for (const auto& window : session.viewableWindows()) {
+        const auto area = session.geometry(window);
+        if (area && area->height() == kStandardHUD.height() && area->width() >= kStandardHUD.width()) {
+            huds.push_back(window);
+        }
+    }
+    return huds;
+}
+
 QStringList nonEmptyLines(const QString& text) {
     QStringList lines;
     for (const auto& line : text.split('\n')) {
@@ -56,7 +68,7 @@ QString readPicture(const CorvaneSession& session, const std::filesystem::path& 
 // Waits for a standard HUD of Corvane and returns what it says.
 std::optional<QString> waitForHUD(const CorvaneSession& session) {
     std::vector<QString> huds;
-    const auto shown = [&] { return !(huds = session.windowsOfSize(kStandardHUD)).empty(); };
+    const auto shown = [&] { return !(huds = standardHUDs(session)).empty(); };
     if (!pollUntil(shown, 30s, kLookPause)) return std::nullopt;
     const auto area = session.geometry(huds.front());
     if (!area) return std::nullopt;
@@ -303,7 +315,7 @@ TEST(CorvaneEndToEnd, AFileHandedOverDuringACaptureIsRefusedAndTheLaunchSaysSo) 
     const auto launch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(picture.string())}, session.environment(), 60s);
     EXPECT_EQ(launch.exitCode, 1);
     EXPECT_THAT(launch.standardError, ::testing::HasSubstr("busy"));
-    EXPECT_TRUE(pollUntil([&] { return !session.windowsOfSize(kStandardHUD).empty(); }, 30s, kLookPause))
+    EXPECT_TRUE(pollUntil([&] { return !standardHUDs(session).empty(); }, 30s, kLookPause))
         << "the busy HUD";
     session.xdotool().run({"key", "Escape"});
     EXPECT_TRUE(session.waitForSelectionEnd());
