@@ -37,8 +37,9 @@ public:
 
     // `settings`: entries of the settings file the program starts with. `program`: the
     // program to run, with its screenshot tool beside it; empty: the one of this build.
+    // `display`: the X server everything runs on; empty: the test program's.
     explicit CorvaneSession(const std::map<std::string, std::string>& settings = {}, const Preparation& prepare = {},
-                            Tray tray = Tray::shown, QString program = {});
+                            Tray tray = Tray::shown, QString program = {}, const QString& display = {});
     ~CorvaneSession();
     CorvaneSession(const CorvaneSession&) = delete;
     CorvaneSession& operator=(const CorvaneSession&) = delete;
@@ -85,6 +86,8 @@ public:
 
     bool isRunning() const { return corvane_ && corvane_->isRunning(); }
     qint64 pid() const { return corvane_ ? corvane_->pid() : 0; }
+    // Waits for Corvane to end by itself, at most `bound`; stops it if it does not.
+    Finished waitForEnd(std::chrono::milliseconds bound) { return corvane_->waitForEnd(bound); }
 
 private:
     void writeSettings(std::map<std::string, std::string> settings) const;
