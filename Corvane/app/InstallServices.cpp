@@ -10,6 +10,7 @@
 #include "platform/foundation/ApplicationTermination.h"
 #include "platform/foundation/BeforeStaticDestruction.h"
 #include "platform/foundation/MainExecutor.h"
+#include "platform/foundation/MainThreadCall.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/Recognizer.h"
@@ -38,6 +39,8 @@ void installSettingsAndBackEnds() {
 }
 
 void stopWorkAndBackEnds() {
+    // The main thread serves no more calls: a worker waiting for one would never end.
+    platform::stopMainThreadCalls();
     platform::WorkerPool::stopShared();
     // The engines go with the last of these, now: an engine gives its dictionaries back to
     // a process-wide cache of Tesseract's, made at the first engine's load, after these

@@ -96,8 +96,12 @@ void CorvaneSession::startCorvane() {
     corvane_ = std::make_unique<ChildProcess>(program_, QStringList{}, environment_);
 }
 
-void CorvaneSession::showScene(const QString& scene) {
-    scene_ = std::make_unique<ChildProcess>(CORVANE_TEST_SCENE_PROGRAM, QStringList{scene}, environment_);
+void CorvaneSession::showScene(const QString& scene) { startScene({scene}); }
+
+void CorvaneSession::showPicture(const std::filesystem::path& picture) { startScene({"file", path(picture)}); }
+
+void CorvaneSession::startScene(const QStringList& arguments) {
+    scene_ = std::make_unique<ChildProcess>(CORVANE_TEST_SCENE_PROGRAM, arguments, environment_);
     if (!scene_->waitForLine("ready", 30s)) throw std::runtime_error("the scene did not show");
 }
 

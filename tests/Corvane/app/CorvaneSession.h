@@ -57,6 +57,8 @@ public:
 
     // Shows the scene ("text" or "code") and waits until it is on screen.
     void showScene(const QString& scene);
+    // Shows `picture` at the top left of the screen and waits until it is on screen.
+    void showPicture(const std::filesystem::path& picture);
     // After a capture: the scene drawn again where the overlay covered it.
     void waitForSceneRedrawn();
 
@@ -93,6 +95,7 @@ private:
     void writeSettings(std::map<std::string, std::string> settings) const;
     void startTray();
     void startCorvane();
+    void startScene(const QStringList& arguments);
 
     QString program_;
     TemporaryFolder folder_;

@@ -32,17 +32,17 @@ QString pathText(const std::filesystem::path& path) { return QString::fromStdStr
 
 // A page of small text, line after line: its reading takes seconds, long enough to quit
 // during it.
-std::filesystem::path writeDensePage(const std::filesystem::path& file) {
+std::filesystem::path writeDensePage(const std::filesystem::path& file, const QSize& size = QSize(2000, 2600)) {
     const QStringList words{"corvane", "reads",  "the",    "screen", "into",   "text",  "while",
                             "engines", "layout", "quick",  "brown",  "window", "paste", "capture"};
-    QImage page(2000, 2600, QImage::Format_Grayscale8);
+    QImage page(size, QImage::Format_Grayscale8);
     page.fill(Qt::white);
     QPainter painter(&page);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(20);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    for (int line = 0; line < 100; ++line) {
+    for (int line = 0; line < (size.height() - 40) / 25; ++line) {
         QStringList text;
         for (int word = 0; word < 16; ++word) text << words[(line * 7 + word * word) % words.size()];
         painter.drawText(30, 40 + line * 25, text.join(' '));
@@ -122,12 +122,45 @@ bool hasWorkerThread(pid_t pid) {
     return false;
 }
 
+// Whether a thread of the worker pools of `pid` is running, not waiting: a reading is.
+bool isWorking(pid_t pid) {
+    std::error_code noProcess;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", noProcess)) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto nameStart = line.find('(');
+        const auto nameEnd = line.rfind(')');
+        if (nameStart == std::string::npos || nameEnd == std::string::npos) continue;
+        if (line.compare(nameStart + 1, 2, "w-") == 0 && line.compare(nameEnd, 3, ") R") == 0) return true;
+    }
+    return false;
+}
+
 bool hasEnded(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return true;
     const auto nameEnd = line.rfind(')');
     return nameEnd == std::string::npos || line.compare(nameEnd, 3, ") Z") == 0;
+}
+
+// A capture's reading, stopped by the quit, neither reports the stop nor waits for the main
+// thread, which has left its event loop and waits for the reading in turn.
+TEST(QuittingDuringAReading, AQuitDuringACapturesReadingEndsIt) {
+    CorvaneSession session;
+    const auto instance = static_cast<pid_t>(session.pid());
+    const QRect screen(0, 0, 1600, 860);
+    session.showPicture(writeDensePage(session.folder() / "screen.png", screen.size()));
+    ASSERT_TRUE(session.startSelection());
+    // The warm-up has read its sample by now, or is about to: the reading to quit is the capture's.
+    ASSERT_TRUE(pollUntil([&] { return !isWorking(instance); }, 60s, 10ms));
+    ASSERT_TRUE(session.drag(screen));
+    ASSERT_TRUE(session.waitForSelectionEnd());
+    ASSERT_TRUE(pollUntil([&] { return isWorking(instance); }, kQuitBound, 1ms)) << "no reading began";
+    ::kill(instance, SIGTERM);
+    const auto ended = session.waitForEnd(kQuitBound);
+    EXPECT_EQ(ended.exitCode, 0) << ended.standardError;
 }
 
 // A launch right after the quit must not become a second instance while the first still
