@@ -8,7 +8,12 @@
 #include "platform/desktop/SettingsFileUserDefaults.h"
 #include "platform/desktop/TerminationSignal.h"
 #include "platform/foundation/ApplicationTermination.h"
+#include "platform/foundation/BeforeStaticDestruction.h"
 #include "platform/foundation/MainExecutor.h"
+#include "platform/foundation/MainThreadCall.h"
+#include "platform/foundation/WorkerPool.h"
+#include "platform/vision/DefaultImageAnalyzer.h"
+#include "platform/vision/Recognizer.h"
 #include "platform/vision/DefaultBarcodeDetector.h"
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
@@ -32,5 +37,19 @@ void installSettingsAndBackEnds() {
     platform::vision::exchangeDefaultBarcodeDetector(std::make_shared<platform::vision::ZXingBarcodeDetector>());
     pipeline::TextRecognition::setRelauncher(&ApplicationRestart::restart);
 }
+
+void stopWorkAndBackEnds() {
+    // The main thread serves no more calls: a worker waiting for one would never end.
+    platform::stopMainThreadCalls();
+    platform::WorkerPool::stopShared();
+    // The engines go with the last of these, now: an engine gives its dictionaries back to
+    // a process-wide cache of Tesseract's, made at the first engine's load, after these
+    // slots, and so destroyed before them in exit().
+    platform::vision::exchangeDefaultRecognizer(nullptr);
+    platform::vision::exchangeDefaultImageAnalyzer(nullptr);
+    platform::vision::exchangeDefaultBarcodeDetector(nullptr);
+}
+
+void stopWorkAndBackEndsAtExit() { platform::runBeforeStaticDestruction(&stopWorkAndBackEnds); }
 
 }  // namespace corvane::app

@@ -9,4 +9,17 @@ namespace corvane::app {
 void installEventLoopServices();
 void installSettingsAndBackEnds();
 
+// The way out, in the order the work needs: every piece of work on the shared worker pools
+// (readings, imports, the warm-up) is asked to stop at its next stop point and waited for;
+// only then are the reading back ends let go, while everything their engines use at their
+// end still lives. Later calls do nothing. Main thread, once the event loop has returned or
+// the process is in exit().
+void stopWorkAndBackEnds();
+
+// Has stopWorkAndBackEnds() run whenever this thread ends the process through exit(), also
+// an exit() from deep inside the event loop (Qt's X11 layer calls exit(1) when the display
+// goes away), before any object of static storage duration is destroyed. Main thread, at
+// start-up.
+void stopWorkAndBackEndsAtExit();
+
 }  // namespace corvane::app

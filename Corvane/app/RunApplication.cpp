@@ -18,6 +18,7 @@ namespace corvane::app {
 
 int runApplication(QApplication& application, bool relaunched, shell::SingleInstanceChannel& channel,
                    const shell::LaunchRequest& request) {
+    stopWorkAndBackEndsAtExit();
     application.setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
@@ -63,6 +64,9 @@ int runApplication(QApplication& application, bool relaunched, shell::SingleInst
     updater->startAutomaticChecks();
     const int status = QApplication::exec();
     channel.stopListening();
+    // Before the shell and the channel go: a reading still under way uses the one and,
+    // until it has ended, this instance must keep the other's lock.
+    stopWorkAndBackEnds();
     delegate = nullptr;
     return status;
 }

@@ -14,11 +14,19 @@
 
 namespace platform {
 
+// The stop of every wait of onMainThread, now and later: once the main thread runs no more
+// posted work (its event loop has returned, or the process is in exit()), a worker waiting
+// for it would wait for ever, and the main thread waits for the workers on its way out.
+std::stop_token mainThreadCallsStop();
+// Stops them. Main thread, on the way out, before it waits for the workers. Not undone.
+void stopMainThreadCalls();
+
 // Runs `work` on the main thread and blocks the calling worker until it has run, then
 // returns its result or rethrows its error. On the main thread itself it runs at once.
 // A worker task uses it to touch main-thread state between its blocking steps. Throws
-// CancellationError when `token` is stopped before the work has run; the work may then
-// still run later, so it must own what it touches.
+// CancellationError when `token` is stopped before the work has run, or the main thread
+// has stopped taking such calls (stopMainThreadCalls); the work may then still run later,
+// so it must own what it touches.
 template <typename Work>
 std::invoke_result_t<Work&> onMainThread(Work work, const std::stop_token& token = {}) {
     using Result = std::invoke_result_t<Work&>;
@@ -47,9 +55,16 @@ std::invoke_result_t<Work&> onMainThread(Work work, const std::stop_token& token
         shared->ready.notify_all();
     });
 
+    const auto wake = [&shared] {
+        const std::lock_guard lock(shared->mutex);
+        shared->ready.notify_all();
+    };
+    const auto quit = mainThreadCallsStop();
+    const std::stop_callback wakeOnStop(token, wake);
+    const std::stop_callback wakeOnQuit(quit, wake);
     std::unique_lock lock(shared->mutex);
-    std::stop_token stop = token;
-    if (!shared->ready.wait(lock, stop, [&] { return shared->done; })) throw CancellationError();
+    shared->ready.wait(lock, [&] { return shared->done || token.stop_requested() || quit.stop_requested(); });
+    if (!shared->done) throw CancellationError();
     if (shared->error) std::rethrow_exception(shared->error);
     if constexpr (!std::is_void_v<Result>) return std::move(*shared->value);
 }

@@ -28,7 +28,20 @@ std::exception_ptr cancelled() { return std::make_exception_ptr(CancellationErro
 
 WorkerPool::WorkerPool(PriorityClass priorityClass) : priorityClass_(priorityClass) {}
 
-WorkerPool::~WorkerPool() {
+WorkerPool::~WorkerPool() { stop(); }
+
+void WorkerPool::stop() {
+    requestStop();
+    std::vector<std::thread> threads;
+    {
+        // No thread is added once stopping: submit() refuses work from then on.
+        const std::lock_guard lock(mutex_);
+        threads.swap(threads_);
+    }
+    for (auto& thread : threads) thread.join();
+}
+
+void WorkerPool::requestStop() {
     std::deque<Job> unstarted;
     {
         const std::lock_guard lock(mutex_);
@@ -41,15 +54,30 @@ WorkerPool::~WorkerPool() {
         job.state->requestStop();
         job.state->finish(cancelled());
     }
-    for (auto& thread : threads_) thread.join();
 }
 
-WorkerPool& WorkerPool::shared(PriorityClass priorityClass) {
+namespace {
+
+std::array<WorkerPool, 6>& sharedPools() {
     static std::array<WorkerPool, 6> pools{
         WorkerPool(PriorityClass::unspecified), WorkerPool(PriorityClass::userInteractive),
         WorkerPool(PriorityClass::userInitiated), WorkerPool(PriorityClass::standard),
         WorkerPool(PriorityClass::utility), WorkerPool(PriorityClass::background)};
-    return pools.at(static_cast<std::size_t>(priorityClass));
+    return pools;
+}
+
+}  // namespace
+
+WorkerPool& WorkerPool::shared(PriorityClass priorityClass) {
+    return sharedPools().at(static_cast<std::size_t>(priorityClass));
+}
+
+// The stop tokens of every pool first, then the waits: work on one pool may wait for work
+// on another, and all of it ends the sooner.
+void WorkerPool::stopShared() {
+    auto& pools = sharedPools();
+    for (auto& pool : pools) pool.requestStop();
+    for (auto& pool : pools) pool.stop();
 }
 
 TaskHandle WorkerPool::submit(Work work) {

@@ -26,8 +26,7 @@ public:
 
     explicit WorkerPool(PriorityClass priorityClass);
 
-    // Stops the token of all work still queued or running, then waits for the threads.
-    // Queued work does not start; its handle reports a CancellationError.
+    // As stop().
     ~WorkerPool();
 
     WorkerPool(const WorkerPool&) = delete;
@@ -35,6 +34,17 @@ public:
 
     // The process-wide pool of a class, made on first use.
     static WorkerPool& shared(PriorityClass priorityClass);
+
+    // Stops the token of all work still queued or running, then waits for the threads; from
+    // then on the pool takes no work. Queued work does not start, and work submitted later
+    // never does: their handles report a CancellationError. Later calls find nothing to do.
+    // Never from one of the pool's own threads.
+    void stop();
+
+    // Stops every shared pool. The process calls it on its way out, before anything the
+    // work reaches is destroyed: the pools themselves, made on first use, outlive whatever
+    // was made after them, and their own destructors would wait for work that still uses it.
+    static void stopShared();
 
     PriorityClass priorityClass() const { return priorityClass_; }
 
@@ -48,6 +58,8 @@ private:
         std::shared_ptr<TaskHandle::State> state;
     };
 
+    // Stops the tokens and the queue without waiting for the threads.
+    void requestStop();
     void runThread();
     void runJob(Job& job);
 

@@ -33,7 +33,7 @@ std::optional<QRect> parseGeometry(const std::string& shell) {
 }  // namespace
 
 CorvaneSession::CorvaneSession(const std::map<std::string, std::string>& settings, const Preparation& prepare,
-                               Tray tray, QString program)
+                               Tray tray, QString program, const QString& display)
     : program_(program.isEmpty() ? QStringLiteral(CORVANE_PROGRAM) : std::move(program)),
       environment_(QProcessEnvironment::systemEnvironment()),
       xdotool_(environment_) {
@@ -49,6 +49,7 @@ CorvaneSession::CorvaneSession(const std::map<std::string, std::string>& setting
     environment_.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path(folder_ / "no-bus"));
     environment_.insert("QT_QPA_PLATFORM", "xcb");
     environment_.remove("WAYLAND_DISPLAY");
+    if (!display.isEmpty()) environment_.insert("DISPLAY", display);
     xdotool_ = Xdotool(environment_);
     writeSettings(settings);
     if (prepare) prepare(*this);
@@ -95,8 +96,12 @@ void CorvaneSession::startCorvane() {
     corvane_ = std::make_unique<ChildProcess>(program_, QStringList{}, environment_);
 }
 
-void CorvaneSession::showScene(const QString& scene) {
-    scene_ = std::make_unique<ChildProcess>(CORVANE_TEST_SCENE_PROGRAM, QStringList{scene}, environment_);
+void CorvaneSession::showScene(const QString& scene) { startScene({scene}); }
+
+void CorvaneSession::showPicture(const std::filesystem::path& picture) { startScene({"file", path(picture)}); }
+
+void CorvaneSession::startScene(const QStringList& arguments) {
+    scene_ = std::make_unique<ChildProcess>(CORVANE_TEST_SCENE_PROGRAM, arguments, environment_);
     if (!scene_->waitForLine("ready", 30s)) throw std::runtime_error("the scene did not show");
 }
 

@@ -37,8 +37,9 @@ public:
 
     // `settings`: entries of the settings file the program starts with. `program`: the
     // program to run, with its screenshot tool beside it; empty: the one of this build.
+    // `display`: the X server everything runs on; empty: the test program's.
     explicit CorvaneSession(const std::map<std::string, std::string>& settings = {}, const Preparation& prepare = {},
-                            Tray tray = Tray::shown, QString program = {});
+                            Tray tray = Tray::shown, QString program = {}, const QString& display = {});
     ~CorvaneSession();
     CorvaneSession(const CorvaneSession&) = delete;
     CorvaneSession& operator=(const CorvaneSession&) = delete;
@@ -56,6 +57,8 @@ public:
 
     // Shows the scene ("text" or "code") and waits until it is on screen.
     void showScene(const QString& scene);
+    // Shows `picture` at the top left of the screen and waits until it is on screen.
+    void showPicture(const std::filesystem::path& picture);
     // After a capture: the scene drawn again where the overlay covered it.
     void waitForSceneRedrawn();
 
@@ -85,11 +88,14 @@ public:
 
     bool isRunning() const { return corvane_ && corvane_->isRunning(); }
     qint64 pid() const { return corvane_ ? corvane_->pid() : 0; }
+    // Waits for Corvane to end by itself, at most `bound`; stops it if it does not.
+    Finished waitForEnd(std::chrono::milliseconds bound) { return corvane_->waitForEnd(bound); }
 
 private:
     void writeSettings(std::map<std::string, std::string> settings) const;
     void startTray();
     void startCorvane();
+    void startScene(const QStringList& arguments);
 
     QString program_;
     TemporaryFolder folder_;

@@ -127,5 +127,27 @@ TEST(WorkerPoolTest, DestroyingThePoolCancelsItsWork) {
     EXPECT_THROW(running.wait(), CancellationError);
 }
 
+// The way out of the program: the pool is stopped while it still lives, and whatever the work
+// reaches may go from then on.
+TEST(WorkerPoolTest, AStoppedPoolHasEndedItsWorkAndRunsNoMore) {
+    WorkerPool pool(PriorityClass::utility);
+    std::atomic<bool> sleeping = false;
+    const auto running = pool.submit([&](std::stop_token token) {
+        sleeping = true;
+        sleepFor(900s, token);
+    });
+    ASSERT_TRUE(pollUntil([&] { return sleeping.load(); }, kPatience));
+    pool.stop();
+    EXPECT_EQ(pool.threadCount(), 0U);
+    EXPECT_TRUE(running.isFinished());
+    EXPECT_THROW(running.wait(), CancellationError);
+    std::atomic<bool> ran = false;
+    const auto later = pool.submit([&](std::stop_token) { ran = true; });
+    EXPECT_TRUE(later.isFinished());
+    EXPECT_THROW(later.wait(), CancellationError);
+    pool.stop();
+    EXPECT_FALSE(ran);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Shows what an end-to-end test captures, in a borderless window at a fixed place: "text"
-// (two paragraphs at 13 px) or "code" (a QR code). Prints "ready" once a grab of the root
+// (two paragraphs at 13 px) or "code" (a QR code), or "file PATH" (that picture, at the top
+// left of the screen). Prints "ready" once a grab of the root
 // window shows the window as drawn, and again after each line on its input (a window that
 // was covered takes a moment to be drawn again). Stays until it is terminated.
 #include "tests/Corvane/app/SceneContent.h"
@@ -69,10 +70,10 @@ QImage sceneImage(bool code) {
 
 class SceneWindow : public QRasterWindow {
 public:
-    explicit SceneWindow(QImage image) : image_(std::move(image)) {
+    SceneWindow(QImage image, const QRect& area) : image_(std::move(image)) {
         setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
         setTitle(QStringLiteral("corvane-e2e-scene"));
-        setGeometry(kSceneWindow);
+        setGeometry(area);
     }
 
     const QImage& image() const { return image_; }
@@ -87,10 +88,11 @@ private:
     QImage image_;
 };
 
-bool shows(const QImage& image) {
+bool shows(const QImage& image, const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QImage grabbed = screen->grabWindow(0, kSceneWindow.x(), kSceneWindow.y(), kSceneWindow.width(),
-                                              kSceneWindow.height()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grabbed = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
     return grabbed == image;
 }
 
@@ -99,13 +101,17 @@ bool shows(const QImage& image) {
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const bool code = argc > 1 && std::strcmp(argv[1], "code") == 0;
-    SceneWindow window(sceneImage(code));
+    const bool file = argc > 2 && std::strcmp(argv[1], "file") == 0;
+    const QImage image = file ? QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32)
+                              : sceneImage(code);
+    const QRect area = file ? QRect(QPoint(0, 0), image.size()) : kSceneWindow;
+    SceneWindow window(image, area);
     window.show();
 
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!shows(window.image())) return;
+        if (!shows(window.image(), area)) return;
         poll.stop();
         std::printf("ready\n");
         std::fflush(stdout);
