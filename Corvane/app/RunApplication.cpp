@@ -48,6 +48,7 @@ int runApplication(QApplication& application, bool relaunched, shell::SingleInst
         }),
         .loginItem = &loginItem,
         .icon = icon,
+        .baseKeysym = hotkeys.recorderServices.baseKeysym,
     });
     delegate = &appDelegate;
     appDelegate.setOnStartupCompleted([&, relaunched] {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 #include <csignal>
@@ -85,16 +86,19 @@ bool clickTrayIconUntil(CorvaneSession& session, int button, const std::function
         90s, kLookPause);
 }
 
-// Corvane's menu, once open: a window of its own below the tray.
+// Corvane's menu while it is open: a window of its own below the tray.
+std::optional<QRect> shownMenu(const CorvaneSession& session) {
+    for (const auto& window : session.viewableWindows()) {
+        const auto area = session.geometry(window);
+        if (area && area->height() > 150 && area->top() >= 20) return area;
+    }
+    return std::nullopt;
+}
+
+// Corvane's menu, once open.
 std::optional<QRect> openMenu(CorvaneSession& session) {
     std::optional<QRect> menu;
-    const bool opened = clickTrayIconUntil(session, 1, [&] {
-        for (const auto& window : session.viewableWindows()) {
-            const auto area = session.geometry(window);
-            if (area && area->height() > 150 && area->top() >= 20) menu = area;
-        }
-        return menu.has_value();
-    });
+    const bool opened = clickTrayIconUntil(session, 1, [&] { return (menu = shownMenu(session)).has_value(); });
     return opened ? menu : std::nullopt;
 }
 
@@ -435,6 +439,65 @@ TEST(CorvaneEndToEnd, TheBarcodeItemCopiesTheQRCodesPayload) {
     const auto payload = session.waitForClipboardChange(QStringLiteral("before"));
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->toStdString(), kCodePayload.toStdString());
+}
+
+struct MenuKeyCase {
+    std::string name;
+    Settings settings;
+    QString keys;
+    bool startsCapture;
+};
+
+void PrintTo(const MenuKeyCase& key, std::ostream* out) { *out << key.name; }
+
+class KeyInTheOpenMenu : public ::testing::TestWithParam<MenuKeyCase> {};
+
+// While the menu is open the global shortcuts are off, and the items answer to their keys:
+// the menu closes and the item acts, as when it is chosen.
+TEST_P(KeyInTheOpenMenu, ClosesTheMenuAndActsAsItsItem) {
+    CorvaneSession session(GetParam().settings);
+    ASSERT_TRUE(openMenu(session));
+    session.xdotool().run({"key", GetParam().keys});
+    EXPECT_TRUE(pollUntil([&] { return !shownMenu(session); }, 30s, kLookPause));
+    if (GetParam().startsCapture) {
+        ASSERT_TRUE(pollUntil([&] { return session.isSelecting(); }, 30s, kLookPause));
+        session.xdotool().run({"key", "Escape"});
+        EXPECT_TRUE(session.waitForSelectionEnd());
+    } else {
+        EXPECT_FALSE(session.isSelecting());
+    }
+    EXPECT_TRUE(session.isRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, KeyInTheOpenMenu,
+    ::testing::Values(MenuKeyCase{"CaptureText", {}, "ctrl+shift+2", true},
+                      MenuKeyCase{"StopSpeaking", {{"KeyboardShortcuts_stopSpeakingShortcut", "Ctrl+Shift+5"}},
+                                  "ctrl+shift+5", false}),
+    [](const ::testing::TestParamInfo<MenuKeyCase>& key) { return key.param.name; });
+
+// The bar-code item's keys start the bar-code capture, not the text capture: the QR code's
+// payload reaches the clipboard.
+TEST(CorvaneEndToEnd, TheBarcodeItemsKeysInTheOpenMenuReadTheQRCode) {
+    CorvaneSession session(Settings{{"KeyboardShortcuts_barcodeShortcut", "Ctrl+Shift+4"}});
+    session.showScene("code");
+    session.setClipboard("before");
+    ASSERT_TRUE(openMenu(session));
+    session.xdotool().run({"key", "ctrl+shift+4"});
+    ASSERT_TRUE(pollUntil([&] { return session.isSelecting(); }, 30s, kLookPause));
+    ASSERT_TRUE(session.drag(kCodeArea));
+    const auto payload = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->toStdString(), kCodePayload.toStdString());
+}
+
+// A removed shortcut is nobody's key: pressed in the open menu, it leaves the menu open.
+TEST(CorvaneEndToEnd, WithTheCaptureShortcutRemovedItsKeysDoNothingInTheOpenMenu) {
+    CorvaneSession session(Settings{{"KeyboardShortcuts_keyboardShortcut", ""}});
+    ASSERT_TRUE(openMenu(session));
+    session.xdotool().run({"key", "ctrl+shift+2"});
+    EXPECT_FALSE(pollUntil([&] { return session.isSelecting() || !shownMenu(session); }, 3s, kLookPause));
+    session.xdotool().run({"key", "Escape"});
 }
 
 std::vector<QString> waitForWindows(const CorvaneSession& session, const QString& namePattern) {
