@@ -19,8 +19,9 @@ namespace corvane::app {
 int runApplication(QApplication& application, bool relaunched, shell::SingleInstanceChannel& channel,
                    const shell::LaunchRequest& request) {
     application.setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationName(QStringLiteral("corvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+    // The program's name titles its alerts and names it to the desktop. It is not set as the
+    // display name too, which Qt would append to every window's title.
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
     installEventLoopServices();
     shell::StandardEditingShortcuts::install(application);

@@ -646,5 +646,47 @@ TEST(CorvaneEndToEnd, TheChangeShortcutWindowClosesWhenAnotherWindowBecomesActiv
     EXPECT_TRUE(session.isRunning());
 }
 
+// The title a window shows: its _NET_WM_NAME, as window managers read it (Qt also writes a
+// WM_NAME, without what it may append).
+std::optional<QString> shownTitle(const CorvaneSession& session, const QString& window) {
+    const auto read = runToEnd("xprop", {"-id", window, "-notype", "_NET_WM_NAME"}, session.environment(), 20s);
+    const QString line = QString::fromStdString(read.standardOutput).trimmed();
+    const auto open = line.indexOf('"');
+    if (read.exitCode != 0 || open < 0 || !line.endsWith('"') || line.size() - open < 2) return std::nullopt;
+    return line.mid(open + 1, line.size() - open - 2);
+}
+
+struct MenuWindowCase {
+    std::string name;
+    int itemFromTheBottom;
+    QString title;
+};
+
+void PrintTo(const MenuWindowCase& window, std::ostream* out) { *out << window.name; }
+
+class MenuWindow : public ::testing::TestWithParam<MenuWindowCase> {};
+
+TEST_P(MenuWindow, IsTitledExactlyAsTheProgramNamesIt) {
+    CorvaneSession session;
+    ASSERT_TRUE(openMenu(session));
+    chooseMenuItemFromTheBottom(session, GetParam().itemFromTheBottom);
+    QStringList seen;
+    const bool titled = pollUntil(
+        [&] {
+            seen.clear();
+            for (const auto& window : session.viewableWindows()) {
+                if (const auto title = shownTitle(session, window)) seen << *title;
+            }
+            return seen.contains(GetParam().title);
+        },
+        30s, kLookPause);
+    EXPECT_TRUE(titled) << "titles: " << seen.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuWindow,
+                         ::testing::Values(MenuWindowCase{"ChangeShortcut", 5, QStringLiteral("Change Shortcut")},
+                                           MenuWindowCase{"Preferences", 2, QStringLiteral("General")}),
+                         [](const ::testing::TestParamInfo<MenuWindowCase>& window) { return window.param.name; });
+
 }  // namespace
 }  // namespace corvane::test
