@@ -688,5 +688,25 @@ INSTANTIATE_TEST_SUITE_P(Windows, MenuWindow,
                                            MenuWindowCase{"Preferences", 2, QStringLiteral("General")}),
                          [](const ::testing::TestParamInfo<MenuWindowCase>& window) { return window.param.name; });
 
+// Opened from the menu, the welcome window comes to the front but leaves the keyboard with
+// the window that had it; openbox gives a new window the focus unless told not to.
+TEST(CorvaneEndToEnd, TheWelcomeWindowFromTheMenuLeavesTheFocusWhereItWas) {
+    CorvaneSession session;
+    session.startWindowManager();
+    ChildProcess other("xterm", {"-geometry", "40x10+100+100", "-title", "another-window"}, session.environment());
+    ASSERT_TRUE(session.xdotool().waitForFocusedWindows(QStringLiteral("^another-window$"), 1));
+
+    ASSERT_TRUE(openMenu(session));
+    // Welcome to Corvane is the fourth item from the bottom.
+    chooseMenuItemFromTheBottom(session, 4);
+    const auto welcome = waitForWindows(session, QStringLiteral("^Welcome to Corvane$"));
+    ASSERT_EQ(welcome.size(), 1U);
+    const auto area = session.geometry(welcome.front());
+    ASSERT_TRUE(area);
+    session.screenshot(area->united(QRect(100, 100, 300, 200)), "welcome-from-the-menu");
+    EXPECT_FALSE(pollUntil([&] { return !session.xdotool().showsFocusedWindows("^another-window$", 1); }, 3s,
+                           kLookPause));
+}
+
 }  // namespace
 }  // namespace corvane::test
