@@ -20,8 +20,9 @@ int runApplication(QApplication& application, bool relaunched, shell::SingleInst
                    const shell::LaunchRequest& request) {
     stopWorkAndBackEndsAtExit();
     application.setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationName(QStringLiteral("corvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+    // The program's name titles its alerts and names it to the desktop. It is not set as the
+    // display name too, which Qt would append to every window's title.
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
     installEventLoopServices();
     shell::StandardEditingShortcuts::install(application);
@@ -49,6 +50,7 @@ int runApplication(QApplication& application, bool relaunched, shell::SingleInst
         }),
         .loginItem = &loginItem,
         .icon = icon,
+        .baseKeysym = hotkeys.recorderServices.baseKeysym,
     });
     delegate = &appDelegate;
     appDelegate.setOnStartupCompleted([&, relaunched] {

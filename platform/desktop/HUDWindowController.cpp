@@ -8,7 +8,7 @@
 namespace platform::desktop {
 
 HUDWindowController::HUDWindowController(HUDOptions options, std::optional<QRect> mainScreen)
-    : options_(std::move(options)), window_(new HUDWindow(new HUDViewController(options_))) {
+    : options_(std::move(options)), window_(new HUDWindow(new HUDViewController(options_), options_.radius)) {
     if (mainScreen) window_->move(windowOrigin(*mainScreen, window_->size()));
 }
 

@@ -2,12 +2,12 @@
 
 // moc cannot read the standard library's concepts, which the comparison of Shortcut brings.
 #ifndef Q_MOC_RUN
+#include "platform/desktop/KeyEventShortcut.h"
 #include "platform/hotkeys/Shortcut.h"
 #endif
 
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -36,9 +36,9 @@ public:
         // Who has the combination already (another shortcut, another program), none when it
         // is free.
         std::function<std::optional<QString>(const Shortcut&)> takenBy;
-        // The keysym a key gives without modifiers, from its native scan code (the X keycode).
-        // Optional: without it, or when it knows no answer, the event's own key is used.
-        std::function<std::optional<std::uint32_t>(std::uint32_t scanCode)> baseKeysym;
+        // The keysym a key gives without modifiers. Optional: without it, or when it knows no
+        // answer, the event's own key is used.
+        BaseKeysym baseKeysym;
     };
 
     explicit ShortcutRecorder(Services services, QWidget* parent = nullptr);
@@ -71,7 +71,6 @@ private:
     void record(const QKeyEvent& event);
     void refuse(const QString& reason);
     void accept(const Shortcut& shortcut);
-    std::uint32_t keysymFor(const QKeyEvent& event) const;
     void showState();
 
     Services services_;

@@ -75,6 +75,7 @@ AppDelegate::AppDelegate(Collaborators collaborators, QObject* parent)
     statusItem_->setClickHandler([this](StatusItem::Click click) { statusBarButtonClicked(click); });
     statusItem_->restoreVisibility();
     bindKeyEquivalent(menu_.captureTextMenuItem, *collaborators_.hotkeys, Names::keyboardShortcut);
+    answerKeyEquivalents(*menu_.corvaneMainMenu, collaborators_.baseKeysym);
     connectMenuActions();
     pipeline::TextRecognition::setRelaunchControls({
         collaborators_.hotkeys,

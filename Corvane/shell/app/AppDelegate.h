@@ -10,6 +10,11 @@
 #include "platform/desktop/HUDWindowController.h"
 #include "platform/foundation/TimerHandle.h"
 
+// moc cannot read the standard library's concepts, which the comparison of Shortcut brings.
+#ifndef Q_MOC_RUN
+#include "platform/desktop/KeyEventShortcut.h"
+#endif
+
 #include <QIcon>
 #include <QObject>
 
@@ -41,6 +46,8 @@ public:
         platform::desktop::LoginItem* loginItem = nullptr;
         QIcon icon;
         std::filesystem::path screenshotTool = pipeline::ScreenCapturer::defaultLaunchPath();
+        // Which key a key event came from, for the menu items' keys while the menu is open.
+        platform::desktop::BaseKeysym baseKeysym = {};
     };
 
     // Makes the status item, its button disabled and shown unless the user hid it, and binds

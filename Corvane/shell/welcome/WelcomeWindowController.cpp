@@ -44,6 +44,9 @@ void WelcomeWindowController::showWindow(bool activate) {
         frame.moveCenter(screen->availableGeometry().center());
         welcomeWindow_->move(frame.topLeft());
     }
+    // Without activation the window is mapped with a user time of 0, which tells the window
+    // manager not to give it the focus that a new window usually gets.
+    welcomeWindow_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     welcomeWindow_->show();
     welcomeWindow_->raise();
     if (activate) welcomeWindow_->activateWindow();

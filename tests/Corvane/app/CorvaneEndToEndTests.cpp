@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 #include <csignal>
@@ -97,16 +98,19 @@ bool clickTrayIconUntil(CorvaneSession& session, int button, const std::function
         90s, kLookPause);
 }
 
-// Corvane's menu, once open: a window of its own below the tray.
+// Corvane's menu while it is open: a window of its own below the tray.
+std::optional<QRect> shownMenu(const CorvaneSession& session) {
+    for (const auto& window : session.viewableWindows()) {
+        const auto area = session.geometry(window);
+        if (area && area->height() > 150 && area->top() >= 20) return area;
+    }
+    return std::nullopt;
+}
+
+// Corvane's menu, once open.
 std::optional<QRect> openMenu(CorvaneSession& session) {
     std::optional<QRect> menu;
-    const bool opened = clickTrayIconUntil(session, 1, [&] {
-        for (const auto& window : session.viewableWindows()) {
-            const auto area = session.geometry(window);
-            if (area && area->height() > 150 && area->top() >= 20) menu = area;
-        }
-        return menu.has_value();
-    });
+    const bool opened = clickTrayIconUntil(session, 1, [&] { return (menu = shownMenu(session)).has_value(); });
     return opened ? menu : std::nullopt;
 }
 
@@ -449,6 +453,65 @@ TEST(CorvaneEndToEnd, TheBarcodeItemCopiesTheQRCodesPayload) {
     EXPECT_EQ(payload->toStdString(), kCodePayload.toStdString());
 }
 
+struct MenuKeyCase {
+    std::string name;
+    Settings settings;
+    QString keys;
+    bool startsCapture;
+};
+
+void PrintTo(const MenuKeyCase& key, std::ostream* out) { *out << key.name; }
+
+class KeyInTheOpenMenu : public ::testing::TestWithParam<MenuKeyCase> {};
+
+// While the menu is open the global shortcuts are off, and the items answer to their keys:
+// the menu closes and the item acts, as when it is chosen.
+TEST_P(KeyInTheOpenMenu, ClosesTheMenuAndActsAsItsItem) {
+    CorvaneSession session(GetParam().settings);
+    ASSERT_TRUE(openMenu(session));
+    session.xdotool().run({"key", GetParam().keys});
+    EXPECT_TRUE(pollUntil([&] { return !shownMenu(session); }, 30s, kLookPause));
+    if (GetParam().startsCapture) {
+        ASSERT_TRUE(pollUntil([&] { return session.isSelecting(); }, 30s, kLookPause));
+        session.xdotool().run({"key", "Escape"});
+        EXPECT_TRUE(session.waitForSelectionEnd());
+    } else {
+        EXPECT_FALSE(session.isSelecting());
+    }
+    EXPECT_TRUE(session.isRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, KeyInTheOpenMenu,
+    ::testing::Values(MenuKeyCase{"CaptureText", {}, "ctrl+shift+2", true},
+                      MenuKeyCase{"StopSpeaking", {{"KeyboardShortcuts_stopSpeakingShortcut", "Ctrl+Shift+5"}},
+                                  "ctrl+shift+5", false}),
+    [](const ::testing::TestParamInfo<MenuKeyCase>& key) { return key.param.name; });
+
+// The bar-code item's keys start the bar-code capture, not the text capture: the QR code's
+// payload reaches the clipboard.
+TEST(CorvaneEndToEnd, TheBarcodeItemsKeysInTheOpenMenuReadTheQRCode) {
+    CorvaneSession session(Settings{{"KeyboardShortcuts_barcodeShortcut", "Ctrl+Shift+4"}});
+    session.showScene("code");
+    session.setClipboard("before");
+    ASSERT_TRUE(openMenu(session));
+    session.xdotool().run({"key", "ctrl+shift+4"});
+    ASSERT_TRUE(pollUntil([&] { return session.isSelecting(); }, 30s, kLookPause));
+    ASSERT_TRUE(session.drag(kCodeArea));
+    const auto payload = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->toStdString(), kCodePayload.toStdString());
+}
+
+// A removed shortcut is nobody's key: pressed in the open menu, it leaves the menu open.
+TEST(CorvaneEndToEnd, WithTheCaptureShortcutRemovedItsKeysDoNothingInTheOpenMenu) {
+    CorvaneSession session(Settings{{"KeyboardShortcuts_keyboardShortcut", ""}});
+    ASSERT_TRUE(openMenu(session));
+    session.xdotool().run({"key", "ctrl+shift+2"});
+    EXPECT_FALSE(pollUntil([&] { return session.isSelecting() || !shownMenu(session); }, 3s, kLookPause));
+    session.xdotool().run({"key", "Escape"});
+}
+
 std::vector<QString> waitForWindows(const CorvaneSession& session, const QString& namePattern) {
     std::vector<QString> windows;
     pollUntil(
@@ -593,6 +656,68 @@ TEST(CorvaneEndToEnd, TheChangeShortcutWindowClosesWhenAnotherWindowBecomesActiv
         pollUntil([&] { return session.xdotool().viewableWindows(QStringLiteral("^Change Shortcut$")).empty(); }, 30s,
                   kLookPause));
     EXPECT_TRUE(session.isRunning());
+}
+
+// The title a window shows: its _NET_WM_NAME, as window managers read it (Qt also writes a
+// WM_NAME, without what it may append).
+std::optional<QString> shownTitle(const CorvaneSession& session, const QString& window) {
+    const auto read = runToEnd("xprop", {"-id", window, "-notype", "_NET_WM_NAME"}, session.environment(), 20s);
+    const QString line = QString::fromStdString(read.standardOutput).trimmed();
+    const auto open = line.indexOf('"');
+    if (read.exitCode != 0 || open < 0 || !line.endsWith('"') || line.size() - open < 2) return std::nullopt;
+    return line.mid(open + 1, line.size() - open - 2);
+}
+
+struct MenuWindowCase {
+    std::string name;
+    int itemFromTheBottom;
+    QString title;
+};
+
+void PrintTo(const MenuWindowCase& window, std::ostream* out) { *out << window.name; }
+
+class MenuWindow : public ::testing::TestWithParam<MenuWindowCase> {};
+
+TEST_P(MenuWindow, IsTitledExactlyAsTheProgramNamesIt) {
+    CorvaneSession session;
+    ASSERT_TRUE(openMenu(session));
+    chooseMenuItemFromTheBottom(session, GetParam().itemFromTheBottom);
+    QStringList seen;
+    const bool titled = pollUntil(
+        [&] {
+            seen.clear();
+            for (const auto& window : session.viewableWindows()) {
+                if (const auto title = shownTitle(session, window)) seen << *title;
+            }
+            return seen.contains(GetParam().title);
+        },
+        30s, kLookPause);
+    EXPECT_TRUE(titled) << "titles: " << seen.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuWindow,
+                         ::testing::Values(MenuWindowCase{"ChangeShortcut", 5, QStringLiteral("Change Shortcut")},
+                                           MenuWindowCase{"Preferences", 2, QStringLiteral("General")}),
+                         [](const ::testing::TestParamInfo<MenuWindowCase>& window) { return window.param.name; });
+
+// Opened from the menu, the welcome window comes to the front but leaves the keyboard with
+// the window that had it; openbox gives a new window the focus unless told not to.
+TEST(CorvaneEndToEnd, TheWelcomeWindowFromTheMenuLeavesTheFocusWhereItWas) {
+    CorvaneSession session;
+    session.startWindowManager();
+    ChildProcess other("xterm", {"-geometry", "40x10+100+100", "-title", "another-window"}, session.environment());
+    ASSERT_TRUE(session.xdotool().waitForFocusedWindows(QStringLiteral("^another-window$"), 1));
+
+    ASSERT_TRUE(openMenu(session));
+    // Welcome to Corvane is the fourth item from the bottom.
+    chooseMenuItemFromTheBottom(session, 4);
+    const auto welcome = waitForWindows(session, QStringLiteral("^Welcome to Corvane$"));
+    ASSERT_EQ(welcome.size(), 1U);
+    const auto area = session.geometry(welcome.front());
+    ASSERT_TRUE(area);
+    session.screenshot(area->united(QRect(100, 100, 300, 200)), "welcome-from-the-menu");
+    EXPECT_FALSE(pollUntil([&] { return !session.xdotool().showsFocusedWindows("^another-window$", 1); }, 3s,
+                           kLookPause));
 }
 
 }  // namespace

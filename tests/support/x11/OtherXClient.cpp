@@ -42,6 +42,17 @@ void OtherXClient::showFocusedWindow() {
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));  // NOLINT
 }
 
+void OtherXClient::ownSelection(const std::string& name) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> atom(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
+    if (!atom) throw std::runtime_error("no atom for " + name);
+    const auto window = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(connection_, window, atom->atom, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));  // NOLINT
+}
+
 std::uint8_t OtherXClient::keycodeOf(std::uint32_t keysym) {
     auto* symbols = xcb_key_symbols_alloc(connection_);
     const std::unique_ptr<xcb_keycode_t, FreeDeleter> keycodes(xcb_key_symbols_get_keycode(symbols, keysym));

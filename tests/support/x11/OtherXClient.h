@@ -3,11 +3,12 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <string>
 
 namespace corvane::test {
 
-// Another program on the display: a connection of its own that can hold a key combination
-// and own a window with the keyboard focus. Everything it holds goes with it.
+// Another program on the display: a connection of its own that can hold a key combination,
+// own a window with the keyboard focus, and own a selection. Everything it holds goes with it.
 class OtherXClient {
 public:
     OtherXClient();
@@ -21,6 +22,10 @@ public:
 
     // Maps a window and gives it the keyboard focus; returns once the server has done both.
     void showFocusedWindow();
+
+    // Becomes the owner of the selection `name` (a compositing manager owns
+    // "_NET_WM_CM_S0"); returns once the server has done it.
+    void ownSelection(const std::string& name);
 
     // The keycode of `keysym` in the present mapping, 0 when there is none.
     std::uint8_t keycodeOf(std::uint32_t keysym);
