@@ -11,6 +11,7 @@
 #include "platform/foundation/BeforeStaticDestruction.h"
 #include "platform/foundation/MainExecutor.h"
 #include "platform/foundation/MainThreadCall.h"
+#include "platform/foundation/ProcessEndDeadline.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/vision/DefaultImageAnalyzer.h"
 #include "platform/vision/Recognizer.h"
@@ -18,9 +19,16 @@
 #include "platform/vision/tesseract/TesseractBackEnd.h"
 #include "platform/vision/zxing/ZXingBarcodeDetector.h"
 
+#include <chrono>
 #include <memory>
 
 namespace corvane::app {
+namespace {
+
+// How long the way out waits for the work under way before the process ends without it.
+constexpr std::chrono::milliseconds kQuitGrace{1500};
+
+}  // namespace
 
 void installEventLoopServices() {
     platform::setMainExecutor(std::make_shared<platform::desktop::QtMainExecutor>());
@@ -38,7 +46,10 @@ void installSettingsAndBackEnds() {
     pipeline::TextRecognition::setRelauncher(&ApplicationRestart::restart);
 }
 
-void stopWorkAndBackEnds() {
+void stopWorkAndBackEnds(int status) {
+    // An engine's page layout has no stop point: a reading inside one would hold the quit
+    // until it is done, for a minute or more on a large page.
+    const platform::ProcessEndDeadline deadline(kQuitGrace, status);
     // The main thread serves no more calls: a worker waiting for one would never end.
     platform::stopMainThreadCalls();
     platform::WorkerPool::stopShared();
@@ -50,6 +61,10 @@ void stopWorkAndBackEnds() {
     platform::vision::exchangeDefaultBarcodeDetector(nullptr);
 }
 
-void stopWorkAndBackEndsAtExit() { platform::runBeforeStaticDestruction(&stopWorkAndBackEnds); }
+// Only a library ends the process through exit() from inside the event loop (Qt's X11 layer,
+// when the display goes away), and only with a failure.
+void stopWorkAndBackEndsAtExit() {
+    platform::runBeforeStaticDestruction([] { stopWorkAndBackEnds(1); });
+}
 
 }  // namespace corvane::app

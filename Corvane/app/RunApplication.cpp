@@ -68,7 +68,7 @@ int runApplication(QApplication& application, bool relaunched, shell::SingleInst
     channel.stopListening();
     // Before the shell and the channel go: a reading still under way uses the one and,
     // until it has ended, this instance must keep the other's lock.
-    stopWorkAndBackEnds();
+    stopWorkAndBackEnds(status);
     delegate = nullptr;
     return status;
 }
