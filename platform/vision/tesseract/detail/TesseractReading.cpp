@@ -11,6 +11,7 @@
 #include "platform/vision/tesseract/detail/EngineThread.h"
 #include "platform/vision/tesseract/detail/FreeCores.h"
 #include "platform/vision/tesseract/detail/LayoutEstimate.h"
+#include "platform/vision/tesseract/detail/EastAsianScripts.h"
 #include "platform/vision/tesseract/detail/TextLineReader.h"
 
 #include <tesseract/baseapi.h>
@@ -36,6 +37,7 @@ void configure(tesseract::TessBaseAPI& engine, const ReadingSettings& settings, 
     // for 7680 x 4320. Nothing here uses paragraphs; found early they cost a share of the
     // layout time, which is estimated before it starts.
     engine.SetVariable("paragraph_text_based", "0");
+    setUpLayoutForScripts(engine, settings.engine);
     engine.SetImage(image);
 }
 
