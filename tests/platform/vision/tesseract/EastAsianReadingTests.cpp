@@ -17,6 +17,8 @@ struct EastAsianCase {
     std::vector<std::string> lines;
     std::string locale;
     int pixelSize;
+    std::filesystem::path font = corvane::test::wenQuanYiMicroHei();
+    bool dark = false;
 };
 
 std::string written(const std::vector<std::string>& lines) {
@@ -40,7 +42,7 @@ std::shared_ptr<EnginePool> EastAsianReading::pool_;
 
 TEST_P(EastAsianReading, ReadsTheLinesAsWrittenThroughBothRoutes) {
     const auto& sample = GetParam();
-    const auto image = samples::screenText(sample.lines, sample.pixelSize, false, corvane::test::wenQuanYiMicroHei());
+    const auto image = samples::screenText(sample.lines, sample.pixelSize, sample.dark, sample.font);
 
     TesseractRecognizer recognizer({{}, pool_, {}});
     RecognitionConfiguration configuration;
@@ -57,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EastAsianCase{"TraditionalChinese", {"歡迎使用文字識別今天天氣很好。"}, "zh-Hant", 29},
         EastAsianCase{"Japanese", {"東京都の天気は晴れです。"}, "ja-JP", 29},
-        EastAsianCase{"Korean", {"오늘 날씨가 좋습니다", "한국어 문장을 읽습니다"}, "ko-KR", 32}),
+        EastAsianCase{"Korean", {"오늘 날씨가 좋습니다", "한국어 문장을 읽습니다"}, "ko-KR", 32},
+        // Their automatic layout loses these lines, or breaks them into blocks.
+        EastAsianCase{"KoreanNoto", {"오늘 날씨가 좋습니다", "한국어 문장을 읽습니다"}, "ko-KR", 29,
+                      corvane::test::notoSansCjk()},
+        EastAsianCase{"KoreanNanumDark", {"오늘 날씨가 좋습니다", "한국어 문장을 읽습니다"}, "ko-KR", 32,
+                      corvane::test::nanumGothic(), true},
+        EastAsianCase{"SimplifiedChineseNoto", {"欢迎使用文字识别今天天气很好。", "设置已保存请重新启动应用程序。"},
+                      "zh-Hans", 29, corvane::test::notoSansCjk()}),
     corvane::test::CaseName());
 
 }  // namespace
