@@ -29,7 +29,7 @@ void setUpLayoutForScripts(tesseract::TessBaseAPI& engine, const EngineSettings&
 // quarter of a character high where Latin letters stand whole, so the same median would
 // enlarge them twice as much as their size asks: 29 px Han characters enlarged to 60 px
 // read a full stop as ",。", and 20 px ones read no better enlarged threefold than
-// twofold. Their strokes are enlarged to half the height Latin glyphs are.
+// twofold. Their strokes are enlarged to five eighths of the height Latin glyphs are.
 PreparationSettings preparationForScripts(PreparationSettings latin, const EngineSettings& settings);
 
 }  // namespace platform::vision
