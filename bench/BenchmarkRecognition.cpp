@@ -6,7 +6,7 @@
 #include "bench/ReadingStages.h"
 #include "bench/StageTraceFile.h"
 #include "platform/desktop/InMemoryUserDefaults.h"
-#include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/TesseractBackEnd.h"
 
 #include <memory>
 
@@ -22,6 +22,12 @@ std::shared_ptr<platform::desktop::UserDefaults> englishSettings() {
     return settings;
 }
 
+std::vector<TraceEvent> marksAround(std::int64_t requested, std::int64_t returned) {
+    return {{std::string(kReadingRequested), requested},
+            {std::string(kReadingReturned), returned},
+            {std::string(kReadingLaidOut), traceClockNanoseconds()}};
+}
+
 RecoveryReading readingOf(const TextRecognitionRecovery::Result& result) {
     RecoveryReading reading{{}, result.diagnostics.outcome, {}, {}};
     for (std::size_t index = 0; index < result.lines.size(); ++index) {
@@ -34,20 +40,36 @@ RecoveryReading readingOf(const TextRecognitionRecovery::Result& result) {
 }  // namespace
 
 BenchmarkRecognition::BenchmarkRecognition()
-    : settings_(englishSettings()), recognizer_(std::make_shared<platform::vision::TesseractRecognizer>()) {}
+    : values_(englishSettings()),
+      settings_(values_),
+      pool_(platform::vision::makeEnginePool()),
+      recognizer_(std::make_shared<platform::vision::TesseractRecognizer>(
+          platform::vision::TesseractRecognizer::Options{{}, pool_, {}})),
+      analyzer_(std::make_shared<platform::vision::TesseractImageAnalyzer>(pool_)) {}
 
-RecoveryReading BenchmarkRecognition::read(RequestKind kind, std::span<const std::uint8_t> png) const {
+RecoveryReading BenchmarkRecognition::read(RequestKind kind, std::span<const std::uint8_t> png,
+                                           const std::string& language) const {
+    // The requests take their languages from the settings, as the application's do.
+    values_->set(pipeline::SettingsKeys::recognitionLanguage().name(), language);
     const auto requested = traceClockNanoseconds();
     const auto result = kind == RequestKind::older
-                            ? TextRecognitionRecovery::recognize(png, pipeline::makeLegacyTextRequest(), kLanguage,
+                            ? TextRecognitionRecovery::recognize(png, pipeline::makeLegacyTextRequest(), language,
                                                                  kContext, nullptr)
-                            : TextRecognitionRecovery::recognize(png, pipeline::makeTextRequest(), kLanguage,
+                            : TextRecognitionRecovery::recognize(png, pipeline::makeTextRequest(), language,
                                                                  kContext, nullptr);
     const auto returned = traceClockNanoseconds();
     auto reading = readingOf(result);
-    reading.marks = {{std::string(kReadingRequested), requested},
-                     {std::string(kReadingReturned), returned},
-                     {std::string(kReadingLaidOut), traceClockNanoseconds()}};
+    reading.marks = marksAround(requested, returned);
+    return reading;
+}
+
+RecoveryReading BenchmarkRecognition::analyze(std::span<const std::uint8_t> png, const std::string& language) const {
+    const auto requested = traceClockNanoseconds();
+    RecoveryReading reading;
+    reading.text = analyzer_->analyze(png, {language}, {});
+    const auto returned = traceClockNanoseconds();
+    reading.outcome = reading.text.empty() ? "no text" : "succeeded";
+    reading.marks = marksAround(requested, returned);
     return reading;
 }
 

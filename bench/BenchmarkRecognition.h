@@ -4,8 +4,10 @@
 #include "bench/CaptureTrace.h"
 #include "platform/desktop/UserDefaults.h"
 #include "platform/vision/Recognizer.h"
+#include "platform/vision/tesseract/TesseractImageAnalyzer.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -23,19 +25,29 @@ struct RecoveryReading {
 
 // Readings as the application makes them: the Tesseract back end as the default
 // recognizer, requests built from the settings by the pipeline, and the recovery entry of
-// each request kind. The settings are in memory, with English as the recognition
-// language, so the figures do not depend on the machine's locale. One object at a time;
-// it restores the previous recognizer and settings when it goes.
+// each request kind, and the back end's image analyzer (what a capture in Chinese,
+// Japanese or Korean reads with first). The settings are in memory, with English as the
+// recognition language unless a reading asks for another, so the figures do not depend on
+// the machine's locale. One object at a time; it restores the previous recognizer and
+// settings when it goes.
 class BenchmarkRecognition {
 public:
     BenchmarkRecognition();
 
     // Throws what the recovery entry throws (a RecognitionFailure when it gives up).
-    RecoveryReading read(RequestKind kind, std::span<const std::uint8_t> png) const;
+    RecoveryReading read(RequestKind kind, std::span<const std::uint8_t> png,
+                         const std::string& language = "en-US") const;
+
+    // The analyzer's transcript of `png` with `language` as its locale ("no text" as the
+    // outcome when it is empty, "succeeded" otherwise); throws what the analyzer throws.
+    RecoveryReading analyze(std::span<const std::uint8_t> png, const std::string& language) const;
 
 private:
+    std::shared_ptr<platform::desktop::UserDefaults> values_;
     platform::desktop::ScopedStandardUserDefaults settings_;
+    std::shared_ptr<platform::vision::EnginePool> pool_;
     platform::vision::ScopedDefaultRecognizer recognizer_;
+    std::shared_ptr<platform::vision::TesseractImageAnalyzer> analyzer_;
 };
 
 }  // namespace corvane::bench

@@ -76,19 +76,42 @@ BenchmarkRun::BenchmarkRun(const BenchmarkRecognition& recognition, int timedRea
 }
 
 ImageMeasurement BenchmarkRun::measure(const BenchmarkImage& image) {
-    return {image.name,
-            image.pixelSize,
-            image.expectedText,
-            readOurs(RequestKind::older, image),
-            readOurs(RequestKind::newer, image),
-            readWithCommand(image)};
+    const auto language = screenLanguage(image.name);
+    ImageMeasurement measurement{image.name,
+                                 image.pixelSize,
+                                 image.expectedText,
+                                 readOurs(RequestKind::older, image, language),
+                                 readOurs(RequestKind::newer, image, language),
+                                 readWithCommand(image, language, false)};
+    if (language.eastAsian) {
+        measurement.analyzer = analyze(image, language);
+        measurement.commandSingleBlock = readWithCommand(image, language, true);
+    }
+    return measurement;
 }
 
-ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& image) const {
+ReadingFigures BenchmarkRun::analyze(const BenchmarkImage& image, const ScreenLanguage& language) const {
+    const auto read = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        auto reading = recognition_.analyze(image.png, language.identifier);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        return TimedText{{std::move(reading.text), std::nullopt, std::nullopt}, std::move(reading.outcome),
+                         elapsed.count(), {}};
+    };
+    try {
+        read();
+    } catch (const std::exception&) {
+        // The timed readings report the failure.
+    }
+    return timedReadings(timedReadings_, image, false, read);
+}
+
+ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& image,
+                                      const ScreenLanguage& language) const {
     const auto read = [&] {
         if (trace_) trace_->newEvents();  // what earlier readings left
         const auto start = std::chrono::steady_clock::now();
-        auto reading = recognition_.read(kind, image.png);
+        auto reading = recognition_.read(kind, image.png, language.identifier);
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
         std::vector<std::optional<double>> stages;
         if (trace_) {
@@ -110,9 +133,10 @@ ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& im
     return timedReadings(timedReadings_, image, true, read);
 }
 
-ReadingFigures BenchmarkRun::readWithCommand(const BenchmarkImage& image) {
+ReadingFigures BenchmarkRun::readWithCommand(const BenchmarkImage& image, const ScreenLanguage& language,
+                                             bool singleBlock) {
     const auto read = [&] {
-        auto reading = readWithTesseractCommand(image.file);
+        auto reading = readWithTesseractCommand(image.file, language.models, singleBlock);
         return TimedText{{std::move(reading.text), std::nullopt, std::nullopt}, {}, reading.milliseconds, {}};
     };
     if (!commandWarmed_) {

@@ -2,6 +2,7 @@
 
 #include "bench/BenchmarkImage.h"
 #include "bench/BenchmarkRecognition.h"
+#include "bench/ScreenLanguage.h"
 #include "bench/ImageMeasurement.h"
 #include "bench/StageTraceFile.h"
 
@@ -25,8 +26,9 @@ public:
     ImageMeasurement measure(const BenchmarkImage& image);
 
 private:
-    ReadingFigures readOurs(RequestKind kind, const BenchmarkImage& image) const;
-    ReadingFigures readWithCommand(const BenchmarkImage& image);
+    ReadingFigures readOurs(RequestKind kind, const BenchmarkImage& image, const ScreenLanguage& language) const;
+    ReadingFigures analyze(const BenchmarkImage& image, const ScreenLanguage& language) const;
+    ReadingFigures readWithCommand(const BenchmarkImage& image, const ScreenLanguage& language, bool singleBlock);
 
     const BenchmarkRecognition& recognition_;
     int timedReadings_;

@@ -1,6 +1,7 @@
 #include "bench/BenchmarkTargets.h"
 
 #include "bench/CorpusTargets.h"
+#include "bench/EastAsianReadings.h"
 #include "bench/FigureFormatting.h"
 
 #include <algorithm>
@@ -39,12 +40,6 @@ std::vector<std::string> failing(const Measurements& measurements, const Check& 
         if (select(measurement) && !passes(measurement)) names.push_back(measurement.name);
     }
     return names;
-}
-
-std::string listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) text += (text.empty() ? " (" : ", ") + name;
-    return text.empty() ? text : text + ")";
 }
 
 TargetVerdict rateLimitVerdict(const Measurements& measurements, const std::string& target, const Check& select) {
@@ -112,6 +107,7 @@ std::vector<TargetVerdict> evaluateTargets(const std::vector<ImageMeasurement>& 
         rateLimitVerdict(measurements, "character error rate at most 1 % on every image at 13 px and above", larger),
         lowerThanCommandVerdict(measurements), fasterThanCommandVerdict(measurements)};
     for (auto& verdict : evaluateCorpusTargets(measurements)) verdicts.push_back(std::move(verdict));
+    for (auto& verdict : evaluateEastAsianTargets(measurements)) verdicts.push_back(std::move(verdict));
     return verdicts;
 }
 

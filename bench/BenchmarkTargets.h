@@ -20,7 +20,7 @@ struct TargetVerdict {
 // - over all images, a character error rate lower than the command-line program's (or
 //   both nothing wrong);
 // - on every image, a warm reading faster than the command-line program's;
-// then those of evaluateCorpusTargets.
+// then those of evaluateCorpusTargets and evaluateEastAsianTargets.
 std::vector<TargetVerdict> evaluateTargets(const std::vector<ImageMeasurement>& measurements);
 
 }  // namespace corvane::bench

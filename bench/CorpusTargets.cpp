@@ -20,12 +20,6 @@ bool below(const CharacterErrors& ours, const CharacterErrors& theirs) {
     return ours.rate() < theirs.rate() || (ours.errors == 0 && theirs.errors == 0);
 }
 
-std::string listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) text += (text.empty() ? " (" : ", ") + name;
-    return text.empty() ? text : text + ")";
-}
-
 TargetVerdict foldedPerKindVerdict(const Measurements& measurements) {
     const auto kinds = totalsByKind(measurements);
     std::string figures;

@@ -18,6 +18,12 @@ std::string percent(double rate) { return fixed(rate * 100, 2) + " %"; }
 std::string ratio(double value) { return fixed(value, 2); }
 std::string oneDecimal(double value) { return fixed(value, 1); }
 
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? " (" : ", ") + name;
+    return text.empty() ? text : text + ")";
+}
+
 double timeRatio(double ours, double theirs) {
     return theirs > 0 ? ours / theirs : std::numeric_limits<double>::infinity();
 }

@@ -36,6 +36,10 @@ struct ImageMeasurement {
     ReadingFigures older;
     ReadingFigures newer;
     ReadingFigures command;
+    // Chinese, Japanese and Korean images (screenLanguage): our image analyzer's reading,
+    // and the command line's with the page read as one block (`--psm 6`).
+    std::optional<ReadingFigures> analyzer = std::nullopt;
+    std::optional<ReadingFigures> commandSingleBlock = std::nullopt;
 };
 
 // The highest character error rate the targets allow at a text size: 3 % below 13 px,

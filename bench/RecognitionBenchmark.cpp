@@ -3,6 +3,7 @@
 #include "bench/BenchmarkBreakdown.h"
 #include "bench/BenchmarkReport.h"
 #include "bench/BenchmarkRun.h"
+#include "bench/EastAsianReadings.h"
 #include "bench/FigureFormatting.h"
 #include "bench/FixtureRendering.h"
 #include "bench/FolderImages.h"
@@ -76,6 +77,7 @@ void printReport(std::ostream& out, const std::vector<ImageMeasurement>& measure
     printImageBreakdown(out, measurements);
     out << "\nPer kind of screen (the first word of the image's name)\n";
     printKindBreakdown(out, measurements);
+    printEastAsianReadings(out, measurements);
     out << "\nSpecial characters not reproduced exactly, over all images\n";
     printSpecialCharacters(out, measurements);
     out << "\nTargets\n";
@@ -98,7 +100,8 @@ int runRecognitionBenchmark(const BenchmarkOptions& options, std::ostream& out, 
     out << "Recognition benchmark: " << images.size() << " images from "
         << (options.folder ? *options.folder : options.cases).string() << "\n"
         << "ours: recovery entry of the older and the newer request, warm, median of " << options.timedReadings
-        << "; CLI: " << tesseractCommandVersion() << " -l eng, default settings\n\n";
+        << "; CLI: " << tesseractCommandVersion()
+        << " -l eng (Chinese, Japanese, Korean images: their model +eng, also with --psm 6), default settings\n\n";
     printReport(out, measured(images, options.timedReadings, trace, progress));
     return 0;
 }

@@ -29,10 +29,13 @@ QByteArray run(const QStringList& arguments) {
 
 }  // namespace
 
-CommandReading readWithTesseractCommand(const std::filesystem::path& png) {
+CommandReading readWithTesseractCommand(const std::filesystem::path& png, const std::string& models,
+                                        bool singleBlock) {
     const auto start = std::chrono::steady_clock::now();
-    const QByteArray output = run({QString::fromStdString(png.string()), QStringLiteral("stdout"),
-                                   QStringLiteral("-l"), QStringLiteral("eng")});
+    QStringList arguments{QString::fromStdString(png.string()), QStringLiteral("stdout"), QStringLiteral("-l"),
+                          QString::fromStdString(models)};
+    if (singleBlock) arguments << QStringLiteral("--psm") << QStringLiteral("6");
+    const QByteArray output = run(arguments);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     return {output.toStdString(), elapsed.count()};
 }

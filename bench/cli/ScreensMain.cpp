@@ -6,6 +6,7 @@
 // anti-aliasing (read once too), shows text with coloured fringes.
 #include "CodeLabelScreens.h"
 #include "DesktopFontScreens.h"
+#include "EastAsianScreens.h"
 #include "PdfScreens.h"
 #include "QtWidgetScreens.h"
 #include "ScreenCorpusWriter.h"
@@ -34,11 +35,12 @@ namespace {
 using namespace corvane::bench;
 
 const char* const kUsage =
-    "usage: corvane-bench-screens --make FOLDER\n"
+    "usage: corvane-bench-screens --make FOLDER [east-asian]\n"
     "  Shows text in Qt widgets (Fusion, light and dark, scale 1, 1.25 and 1.5), small UI\n"
     "  forms, desktop fonts, codes, web pages, subpixel-rendered text, xterm and PDF pages on\n"
     "  an Xvfb of its own and writes each capture as\n"
-    "  FOLDER/NAME.png with the text it shows in NAME.txt (NAME.joined.txt: its running text).\n";
+    "  FOLDER/NAME.png with the text it shows in NAME.txt (NAME.joined.txt: its running text).\n"
+    "  With east-asian, only the Chinese, Japanese and Korean windows (made with the rest too).\n";
 
 const char* const kScales[]{"1", "1.25", "1.5"};
 
@@ -52,6 +54,7 @@ void writeAll(const std::filesystem::path& folder, const std::vector<CapturedScr
 
 const QString kRest = QStringLiteral("rest");
 const QString kSubpixel = QStringLiteral("subpixel");
+const QString kEastAsian = QStringLiteral("east-asian");
 
 // One process of ourselves on the display: "--capture SCALE FOLDER [rest|subpixel]".
 int capture(int argc, char** argv) {
@@ -65,6 +68,10 @@ int capture(int argc, char** argv) {
         writeAll(folder, capturedSubpixelScreens());
         return 0;
     }
+    if (part == kEastAsian) {
+        writeAll(folder, capturedEastAsianScreens());
+        return 0;
+    }
     writeAll(folder, capturedQtWidgetScreens(scale));
     if (part != kRest) return 0;
     writeAll(folder, capturedUiScreens());
@@ -75,6 +82,7 @@ int capture(int argc, char** argv) {
     if (!scratch.isValid()) throw std::runtime_error("no temporary folder");
     writeAll(folder, capturedTerminalScreens(scratch.path().toStdString()));
     writeAll(folder, capturedPdfScreens());
+    writeAll(folder, capturedEastAsianScreens());
     return 0;
 }
 
@@ -101,11 +109,15 @@ void runCapture(const VirtualDisplay& display, const std::filesystem::path& fold
     }
 }
 
-int make(int argc, char** argv, const std::filesystem::path& folder) {
+int make(int argc, char** argv, const std::filesystem::path& folder, bool eastAsianOnly) {
     QCoreApplication application(argc, argv);
     std::filesystem::create_directories(folder);
     const VirtualDisplay display;
     std::cout << "Xvfb on " << display.name().toStdString() << '\n';
+    if (eastAsianOnly) {
+        runCapture(display, folder, "1", kEastAsian);
+        return 0;
+    }
     for (const char* scale : kScales) runCapture(display, folder, scale, std::string(scale) == "1" ? kRest : QString());
     QTemporaryDir scratch;
     if (!scratch.isValid()) throw std::runtime_error("no temporary folder");
@@ -119,7 +131,10 @@ int main(int argc, char** argv) {
     try {
         const std::string first = argc > 1 ? argv[1] : "";
         if (first == "--capture" && argc >= 4) return capture(argc, argv);
-        if (first == "--make" && argc == 3) return make(argc, argv, argv[2]);
+        if (first == "--make" && argc == 3) return make(argc, argv, argv[2], false);
+        if (first == "--make" && argc == 4 && std::string(argv[3]) == kEastAsian.toStdString()) {
+            return make(argc, argv, argv[2], true);
+        }
         if (first == "--help" || first == "-h") {
             std::cout << kUsage;
             return 0;

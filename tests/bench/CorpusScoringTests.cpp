@@ -3,9 +3,11 @@
 #include "bench/BenchmarkRun.h"
 #include "bench/CharacterErrorRate.h"
 #include "bench/CorpusTargets.h"
+#include "bench/EastAsianReadings.h"
 #include "bench/FolderImages.h"
 #include "bench/ReadingScore.h"
 #include "bench/ScreenKind.h"
+#include "bench/ScreenLanguage.h"
 #include "bench/SpecialCharacters.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -244,6 +246,53 @@ TEST(CorpusTargets, JudgeKindsHalvesSpecialCharactersAndTimeShares) {
     EXPECT_TRUE(evaluateCorpusTargets({}).empty());
 }
 
+TEST(ScreenLanguage, TheKindOfScreenNamesTheLanguageAndSpacesAreFoundOnlyBetweenHanOrKana) {
+    EXPECT_EQ(screenLanguage("hans-wqy-lines-light-29px").models, "chi_sim+eng");
+    EXPECT_EQ(screenLanguage("hant-noto-paragraph-dark-13px").identifier, "zh-Hant");
+    EXPECT_EQ(screenLanguage("ja-noto-lines-dark-14px").models, "jpn+eng");
+    EXPECT_TRUE(screenLanguage("ko-nanum-lines-dark-32px").eastAsian);
+    EXPECT_EQ(screenLanguage("qt-light-menu-x125").identifier, "en-US");
+    EXPECT_FALSE(screenLanguage("japanese-looking").eastAsian);
+
+    const std::vector<std::pair<std::string, bool>> rows{
+        {"東京 都 の 天気", true},       {"東京都の\n天気は晴れ", false}, {"カタ\tカナ", true},
+        {"設定 Corvane 2.0 を保存", false}, {"오늘 날씨가 좋습니다", false},   {"好 ,。", false},
+        {"plain English text", false},
+    };
+    for (const auto& [text, spaced] : rows) EXPECT_EQ(spacedBetweenHanOrKana(text), spaced) << text;
+}
+
+TEST(EastAsianReadings, JudgeSpacesTheBestCommandLineLayoutAndKoreanWithoutText) {
+    using State = TargetVerdict::State;
+    const auto eastAsian = [](const std::string& name, const std::string& text, std::size_t ours, std::size_t auto_,
+                              std::size_t singleBlock) {
+        auto m = measurement(name, ours, auto_);
+        m.newer.text = text;
+        m.analyzer = m.newer;
+        m.commandSingleBlock = m.command;
+        m.commandSingleBlock->folded = {singleBlock, 100};
+        return m;
+    };
+    struct Row {
+        std::vector<ImageMeasurement> measurements;
+        State spaces, best, korean;
+    };
+    const std::vector<Row> rows{
+        {{eastAsian("ja-a", "東京都", 1, 5, 1), eastAsian("ko-a", "오늘 날씨", 0, 9, 0)}, State::met, State::met,
+         State::met},
+        // At most the better of the two layouts, not of the automatic one alone.
+        {{eastAsian("hans-a", "东京 都", 2, 5, 1)}, State::missed, State::missed, State::notApplicable},
+        {{eastAsian("ko-a", "", 0, 0, 0)}, State::notApplicable, State::met, State::missed},
+        {{measurement("qt-a", 1, 4)}, State::notApplicable, State::notApplicable, State::notApplicable},
+    };
+    for (const auto& row : rows) {
+        const auto verdicts = evaluateEastAsianTargets(row.measurements);
+        EXPECT_EQ(verdictNamed(verdicts, "no space between").state, row.spaces);
+        EXPECT_EQ(verdictNamed(verdicts, "folded error at most").state, row.best);
+        EXPECT_EQ(verdictNamed(verdicts, "no Korean image").state, row.korean);
+    }
+}
+
 // The corpus kept in the repository: every screen has its text, every kind of screen and
 // every kind of special character is there, so the figures measure what they say.
 TEST(ScreenCorpus, EveryScreenHasItsTextAndEveryKindIsCovered) {
@@ -263,7 +312,8 @@ TEST(ScreenCorpus, EveryScreenHasItsTextAndEveryKindIsCovered) {
         }
         specials += specialCharacterErrors(image.expectedText, image.expectedText);
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"desktop", "ids", "lcd", "pdf", "qt", "ui", "web", "xterm"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"desktop", "hans", "hant", "ids", "ja", "ko", "lcd", "pdf", "qt", "ui",
+                                            "web", "xterm"}));
     for (std::size_t kind = 0; kind < kSpecialKinds; ++kind) {
         EXPECT_GT(specials.expected[kind], 0U) << specialKindName(static_cast<SpecialKind>(kind));
     }

@@ -2,8 +2,8 @@
 
 #include "platform/vision/VNError.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/EastAsianScripts.h"
 #include "platform/vision/tesseract/detail/EnginePool.h"
-#include "platform/vision/tesseract/detail/HanKanaSpacing.h"
 #include "platform/vision/tesseract/detail/TessdataFolder.h"
 #include "platform/vision/tesseract/detail/TesseractReading.h"
 
@@ -32,7 +32,7 @@ std::string transcript(const std::vector<RecognizedTextObservation>& lines) {
     for (const auto& line : lines) {
         if (line.candidates.empty()) continue;
         if (!text.empty()) text += '\n';
-        text += withoutSpacesBetweenHanAndKana(line.candidates.front().string);
+        text += line.candidates.front().string;
     }
     return text;
 }
@@ -69,6 +69,7 @@ std::string TesseractImageAnalyzer::analyze(std::span<const std::uint8_t> imageD
     ReadingSettings settings;
     settings.engine.traineddata = modelsForLocales(locales);
     if (settings.engine.traineddata.empty()) throwVNError(VNErrorInvalidModel, "No recognition model is installed");
+    settings.preparation = preparationForScripts(settings.preparation, settings.engine);
     return transcript(readText(*pool_, imageData, settings, std::move(stopToken)));
 }
 

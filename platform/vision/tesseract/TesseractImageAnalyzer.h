@@ -17,8 +17,9 @@ class EnginePool;
 // set up for Chinese, Japanese and Korean, with English alongside. It reads with the
 // first locale it supports (English taken along for the others) and, given none it
 // supports, with the first installed of Chinese, Japanese and Korean. Accurate reading,
-// automatic page segmentation, the models' word lists, the fastest kernels. Chinese and
-// Japanese come back without the spaces the engine puts between their characters.
+// automatic page segmentation, the models' word lists, the fastest kernels. Its lines are
+// those of the text recognizer (readTextLines), Chinese and Japanese among them without
+// spaces between their characters.
 class TesseractImageAnalyzer final : public ImageAnalyzer {
 public:
     // `tessdata` empty: the folder fixed at build time; `pool` none: a pool of its own.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/CancellationError.h"
 #include "platform/vision/VNError.h"
+#include "platform/vision/tesseract/detail/EastAsianScripts.h"
 #include "platform/vision/tesseract/detail/EngineLoader.h"
 #include "platform/vision/tesseract/detail/EnginePool.h"
 #include "platform/vision/tesseract/detail/TessdataFolder.h"
@@ -126,7 +127,7 @@ ReadingSettings TesseractRecognizer::readingSettings(const RecognitionConfigurat
     settings.engine.kernels =
         pinnedToMainProcessor(configuration) ? DotProductKernels::generic : DotProductKernels::best;
     const bool accurate = configuration.level == RecognitionLevel::accurate;
-    settings.preparation = accurate ? kAccuratePreparation : kFastPreparation;
+    settings.preparation = preparationForScripts(accurate ? kAccuratePreparation : kFastPreparation, settings.engine);
     settings.retriesInvertedLines = accurate;
     settings.regionOfInterest = configuration.regionOfInterest;
     settings.deadline = readingDeadline_;

@@ -123,6 +123,8 @@ std::filesystem::path liberationSans() { return kFonts / "liberation2/Liberation
 std::filesystem::path liberationSerif() { return kFonts / "liberation2/LiberationSerif-Regular.ttf"; }
 std::filesystem::path wenQuanYiMicroHei() { return kFonts / "wqy/wqy-microhei.ttc"; }
 std::filesystem::path notoSans() { return kFonts / "noto/NotoSans-Regular.ttf"; }
+std::filesystem::path nanumGothic() { return kFonts / "nanum/NanumGothic.ttf"; }
+std::filesystem::path notoSansCjk() { return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"; }
 std::filesystem::path roboto() { return kFonts / "roboto/unhinted/RobotoTTF/Roboto-Regular.ttf"; }
 
 ScreenTextImage renderScreenText(const std::vector<std::string>& lines, const ScreenTextStyle& style) {

@@ -39,8 +39,9 @@ struct ScreenTextImage {
 };
 
 // The fonts the recognition tests and the benchmark draw with (Debian's fonts-dejavu-core,
-// fonts-liberation2, fonts-wqy-microhei, and the desktop fonts of fonts-noto-core and
-// fonts-roboto).
+// fonts-liberation2, fonts-wqy-microhei, the desktop fonts of fonts-noto-core and
+// fonts-roboto, and the CJK ones of fonts-noto-cjk, its Japanese face first, and
+// fonts-nanum).
 std::filesystem::path dejaVuSans();
 std::filesystem::path dejaVuSansMono();
 std::filesystem::path liberationSans();
@@ -48,6 +49,8 @@ std::filesystem::path liberationSerif();
 std::filesystem::path wenQuanYiMicroHei();
 std::filesystem::path notoSans();
 std::filesystem::path roboto();
+std::filesystem::path notoSansCjk();
+std::filesystem::path nanumGothic();
 
 // Draws `lines` (UTF-8) one under the other and encodes the picture as PNG. Throws
 // std::runtime_error when the font cannot be used.

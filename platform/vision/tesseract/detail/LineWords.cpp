@@ -140,7 +140,7 @@ bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline) {
 std::string joinedWords(const std::vector<LineWord>& words) {
     std::string text;
     for (const auto& word : words) {
-        if (!text.empty()) text += ' ';
+        if (!text.empty() && word.spaceBefore) text += ' ';
         text += word.text;
     }
     return text;

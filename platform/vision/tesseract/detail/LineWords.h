@@ -16,6 +16,9 @@ struct LineWord {
     // The box of each character of `text`, in order; left empty unless a character in it
     // may need its ink looked at (a curly double quote).
     std::vector<PixelRect> characters = {};
+    // Whether the engine saw a gap before the word: it splits a run of Chinese, Japanese or
+    // Korean characters that stand close together into a word per character, with none.
+    bool spaceBefore = true;
 };
 
 // Whether a word holds a character whose ink the corrections look at.
@@ -29,7 +32,8 @@ bool needsCharacterBoxes(const std::string& text);
 // line's baseline on it. Returns whether anything changed.
 bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline);
 
-// The words joined the way the engine joins a line's words: one space between two.
+// The words joined the way the engine joins a line's words when it writes out a page: one
+// space between two, where it saw a gap between them.
 std::string joinedWords(const std::vector<LineWord>& words);
 
 }  // namespace platform::vision

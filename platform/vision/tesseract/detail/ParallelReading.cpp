@@ -7,6 +7,7 @@
 #include "platform/vision/tesseract/detail/EngineFailure.h"
 #include "platform/vision/tesseract/detail/EngineThread.h"
 #include "platform/vision/tesseract/detail/ReadingDeadline.h"
+#include "platform/vision/tesseract/detail/EastAsianScripts.h"
 #include "platform/vision/tesseract/detail/TextLineReader.h"
 
 #include <tesseract/baseapi.h>
@@ -165,6 +166,7 @@ void setUpForBands(EnginePool::Engine& engine, const SharedPage& page) {
     engine.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     engine.SetVariable("tessedit_do_invert", page.retriesInvertedLines ? "1" : "0");
     engine.SetVariable("paragraph_text_based", "0");
+    setUpLayoutForScripts(engine, page.engine);
     engine.SetImage(page.image);
 }
 

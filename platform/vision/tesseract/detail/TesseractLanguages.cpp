@@ -52,9 +52,10 @@ std::optional<TesseractLanguage> matchingLanguage(std::string_view identifier,
     return std::nullopt;
 }
 
-bool readsEastAsianScript(const TesseractLanguage& language) {
-    return language.traineddata == "chi_sim" || language.traineddata == "chi_tra" || language.traineddata == "jpn" ||
-           language.traineddata == "kor";
+bool readsEastAsianScript(const TesseractLanguage& language) { return readsEastAsianScript(language.traineddata); }
+
+bool readsEastAsianScript(std::string_view traineddata) {
+    return traineddata == "chi_sim" || traineddata == "chi_tra" || traineddata == "jpn" || traineddata == "kor";
 }
 
 }  // namespace platform::vision

@@ -34,5 +34,6 @@ std::optional<TesseractLanguage> matchingLanguage(std::string_view identifier,
 // The Chinese, Japanese and Korean models: they read Latin letters poorly, so a reading
 // in one of them takes the English model along.
 bool readsEastAsianScript(const TesseractLanguage& language);
+bool readsEastAsianScript(std::string_view traineddata);
 
 }  // namespace platform::vision

@@ -5,12 +5,14 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/detail/BlockLayout.h"
+#include "platform/vision/tesseract/detail/BrokenLayout.h"
 #include "platform/vision/tesseract/detail/ClearedAfterwards.h"
 #include "platform/vision/tesseract/detail/EngineFailure.h"
 #include "platform/vision/tesseract/detail/EnginePool.h"
 #include "platform/vision/tesseract/detail/EngineThread.h"
 #include "platform/vision/tesseract/detail/FreeCores.h"
 #include "platform/vision/tesseract/detail/LayoutEstimate.h"
+#include "platform/vision/tesseract/detail/EastAsianScripts.h"
 #include "platform/vision/tesseract/detail/TextLineReader.h"
 
 #include <tesseract/baseapi.h>
@@ -37,6 +39,7 @@ void configure(tesseract::TessBaseAPI& engine, const ReadingSettings& settings, 
     // for 7680 x 4320. Nothing here uses paragraphs; found early they cost a share of the
     // layout time, which is estimated before it starts.
     engine.SetVariable("paragraph_text_based", "0");
+    setUpLayoutForScripts(engine, settings.engine);
     engine.SetImage(image);
 }
 
@@ -71,10 +74,18 @@ std::size_t enginesFor(const ReadingSettings& settings) {
     return std::max<std::size_t>(1, std::min(settings.maximumEngines, freeCores()));
 }
 
-std::vector<PixelRect> laidOutBands(tesseract::TessBaseAPI& engine, std::size_t engines) {
+std::vector<LaidOutBlock> laidOutBlocks(tesseract::TessBaseAPI& engine) {
     const std::unique_ptr<tesseract::PageIterator> layout(engine.AnalyseLayout());
     if (!layout) return {};
-    return readingBands(textBlocks(*layout), engines * kBandsPerEngine);
+    return textBlocks(*layout);
+}
+
+// Whether a Chinese, Japanese or Korean page is read as one block of lines instead of in
+// the layout the engine found: when that layout broke its text apart. Other scripts keep
+// the automatic layout, whose columns, tables and forms they are read in.
+bool readsAsOneBlock(tesseract::TessBaseAPI& engine, const std::vector<LaidOutBlock>& blocks) {
+    const PixPtr binary(engine.GetThresholdedImage());
+    return binary && layoutBreaksText(blocks, *binary);
 }
 
 std::vector<RecognizedTextObservation> recognizeWhole(tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry,
@@ -109,11 +120,21 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
     const auto outlines = requireTimeToLayOut(engine, settings, deadline, stopToken);
     FirstPass first;
     const std::size_t engines = enginesFor(settings);
-    if (engines > 1) {
+    const bool eastAsian = readsEastAsianScriptFirst(settings.engine) && settings.pageSegmentation == tesseract::PSM_AUTO;
+    if (engines > 1 || eastAsian) {
         // The layout stays with the engine: when the page does not divide, recognizing it
         // whole does not lay it out again.
-        first.bands = laidOutBands(engine, engines);
+        const auto blocks = laidOutBlocks(engine);
         checkCancellation(stopToken);
+        if (eastAsian && readsAsOneBlock(engine, blocks)) {
+            // Set anew: the engine keeps a page's layout with its image.
+            engine.Clear();
+            engine.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+            engine.SetImage(prepared.pix.get());
+            first.lines = recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer);
+            return first;
+        }
+        first.bands = readingBands(blocks, engines * kBandsPerEngine);
         deadline.check();
         first.wanted = std::min(engines, first.bands.size());
         // A large page takes longer than loading an engine, so the engines it lacks are

@@ -1,5 +1,6 @@
 #include "platform/vision/tesseract/detail/TextLineReader.h"
 
+#include "platform/vision/tesseract/detail/HanKanaSpacing.h"
 #include "platform/vision/tesseract/detail/LineWords.h"
 
 #include <tesseract/baseapi.h>
@@ -54,6 +55,7 @@ std::vector<LineWord> wordsOf(const tesseract::LTRResultIterator& line) {
     tesseract::LTRResultIterator word(line);
     do {
         LineWord found{textOf(word, tesseract::RIL_WORD), {}};
+        found.spaceBefore = word.BlanksBeforeWord() > 0;
         word.BoundingBox(tesseract::RIL_WORD, &found.box.left, &found.box.top, &found.box.right, &found.box.bottom);
         if (needsCharacterBoxes(found.text)) found.characters = characterBoxesOf(word);
         if (!found.text.empty()) words.push_back(std::move(found));
@@ -68,12 +70,13 @@ int baselineOf(const tesseract::LTRResultIterator& line) {
 }
 
 // A line whose words run left to right, as the engine read it or as its ink corrects it.
+// Its words are joined as the engine writes out a page, not as it writes out a line (with
+// a space between every two words, Han characters and Hangul syllables read as words of
+// their own among them).
 std::string inkCorrectedText(const tesseract::LTRResultIterator& line, InkPage& ink) {
-    std::string text = textOf(line, tesseract::RIL_TEXTLINE);
-    PIX* page = text.empty() ? nullptr : ink.get();
-    if (page == nullptr) return text;
     auto words = wordsOf(line);
-    return correctFromInk(words, *page, baselineOf(line)) ? joinedWords(words) : text;
+    if (PIX* page = ink.get(); page != nullptr && !words.empty()) correctFromInk(words, *page, baselineOf(line));
+    return joinedWords(words);
 }
 
 std::string readingText(const tesseract::LTRResultIterator& line, InkPage& ink) { return inkCorrectedText(line, ink); }
@@ -93,7 +96,7 @@ bool blank(const std::string& text) {
 template <typename Lines>
 std::optional<RecognizedTextObservation> observation(const Lines& line, const PreparedGeometry& geometry,
                                                      InkPage& ink) {
-    std::string text = readingText(line, ink);
+    std::string text = withoutSpacesBetweenHanAndKana(readingText(line, ink));
     // A frame or a rule the engine took for a line of text reads as spaces alone.
     if (blank(text)) return std::nullopt;
     PixelRect box;

@@ -15,7 +15,9 @@ namespace platform::vision {
 // The lines an engine recognized, in its reading order: one observation per text line
 // with its text (without the line break Tesseract ends it with) as the only candidate,
 // the line's confidence from 0 to 1, and its box in the original image. Lines without
-// any text are left out.
+// any text are left out. A line's words are joined where the engine saw a gap between
+// them, and never between two Han or kana characters (withoutSpacesBetweenHanAndKana),
+// whichever route the text is read on.
 std::vector<RecognizedTextObservation> readTextLines(tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry);
 
 // Tesseract's line text without its trailing line breaks.
