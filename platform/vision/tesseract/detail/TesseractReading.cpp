@@ -61,10 +61,19 @@ std::size_t enginesFor(const ReadingSettings& settings) {
     return std::max<std::size_t>(1, std::min(settings.maximumEngines, freeCores()));
 }
 
-std::vector<PixelRect> laidOutBands(tesseract::TessBaseAPI& engine, std::size_t engines) {
+struct LaidOutPage {
+    std::vector<PixelRect> bands;
+    // Whether the page holds a table, which the engine's own reading of the whole page
+    // would read a column at a time, some columns not at all.
+    bool hasTables = false;
+};
+
+LaidOutPage laidOutBands(tesseract::TessBaseAPI& engine, std::size_t engines) {
     const std::unique_ptr<tesseract::PageIterator> layout(engine.AnalyseLayout());
     if (!layout) return {};
-    return readingBands(textBlocks(*layout), engines * kBandsPerEngine);
+    auto blocks = textBlocks(*layout);
+    const bool hasTables = joinTables(blocks);
+    return {readingBands(blocks, engines * kBandsPerEngine), hasTables};
 }
 
 std::vector<RecognizedTextObservation> recognizeWhole(tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry,
@@ -99,10 +108,11 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
     const auto outlines = requireTimeToLayOut(engine, deadline, stopToken);
     FirstPass first;
     const std::size_t engines = enginesFor(settings);
-    if (engines > 1) {
+    if (settings.pageSegmentation == tesseract::PSM_AUTO) {
         // The layout stays with the engine: when the page does not divide, recognizing it
         // whole does not lay it out again.
-        first.bands = laidOutBands(engine, engines);
+        auto page = laidOutBands(engine, engines);
+        first.bands = std::move(page.bands);
         checkCancellation(stopToken);
         deadline.check();
         first.wanted = std::min(engines, first.bands.size());
@@ -112,7 +122,8 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
         first.loadsEngines = outlines >= settings.loadsEnginesFromOutlines;
         first.engines = first.loadsEngines ? first.wanted
                                            : std::min(first.wanted, 1 + pool.idleCount(settings.engine));
-        if (first.engines > 1) return first;
+        // A table is read in bands of whole rows even on one engine.
+        if (first.engines > 1 || (page.hasTables && !first.bands.empty())) return first;
     }
     first.lines = recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer);
     return first;

@@ -105,6 +105,43 @@ TEST(TesseractRecognizer, ReadsATightCropAndFindsNothingInABlankOne) {
     EXPECT_TRUE(recognizer.recognize(corvane::test::plainImage(400, 60, 0xffffff), english(), {}).empty());
 }
 
+// A terminal's `ls -l`: columns of permissions, counts, owners, right-aligned sizes and
+// dates. The automatic layout cuts such a page into a block per column, and read block by
+// block it loses the sizes, the days and the years.
+const std::vector<std::string> kListing{
+    "$ ls -l /usr/bin | head -9",
+    "total 366324",
+    "-rwxr-xr-x 1 root root      14439 May 17  2024 add-apt-repository",
+    "-rwxr-xr-x 1 root root      68496 Sep 20  2022 arch",
+    "-rwxr-xr-x 1 root root      14720 Mar  2  2023 awk",
+    "-rwxr-xr-x 1 root root    1265648 Apr 18  2025 bash",
+    "-rwxr-xr-x 1 root root      39224 Sep 20  2022 basename",
+    "-rwxr-xr-x 1 root root          6 Jan 11  2024 bzcat",
+    "-rwxr-xr-x 1 root root      35400 Jan 11  2024 bzip2",
+    "-rwxr-xr-x 1 root root     153312 Feb 13 09:41 chattr",
+};
+
+std::string folded(const std::string& line) {
+    std::string text;
+    for (const char letter : line) {
+        if (letter != ' ' || (!text.empty() && text.back() != ' ')) text += letter;
+    }
+    return text;
+}
+
+TEST(TesseractRecognizer, ReadsEveryColumnOfATerminalListingRowByRow) {
+    std::vector<std::string> expected;
+    for (const auto& line : kListing) expected.push_back(folded(line));
+    TesseractRecognizer recognizer;
+    for (int size : {13, 15}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (dark ? " px dark" : " px light"));
+            const auto image = screenText(kListing, size, dark, corvane::test::dejaVuSansMono());
+            EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})), ElementsAreArray(expected));
+        }
+    }
+}
+
 TEST(TesseractRecognizer, EveryModelLevelAndDeviceReadsTheSameLines) {
     TesseractRecognizer recognizer;
     const auto image = screenText(kScreenLines, 13, false);
