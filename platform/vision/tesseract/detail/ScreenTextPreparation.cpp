@@ -2,6 +2,7 @@
 
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
+#include "platform/vision/tesseract/detail/CutOffLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,7 @@ PreparedImage prepareScreenText(std::span<const std::uint8_t> data, const Normal
     PixPtr grey = croppedGrey(data, regionOfInterest, prepared.geometry);
     GreyLevels levels = greyLevels(*grey);
     prepared.inverted = lightenBackground(*grey, levels);
+    paintOverCutOffLines(*grey, levels.background, levels.darkest);
     const auto glyphHeight = medianGlyphHeight(*grey, levels.background, levels.darkest);
     double scale = scaleForGlyphHeight(glyphHeight, settings);
     const int padding = paddingFor(glyphHeight, scale);

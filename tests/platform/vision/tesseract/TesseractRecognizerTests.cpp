@@ -142,6 +142,45 @@ TEST(TesseractRecognizer, ReadsEveryColumnOfATerminalListingRowByRow) {
     }
 }
 
+// Prose whose first and last lines the capture's edge cuts through, at a share of their
+// height: the pieces of glyphs left are no words, and the lines between read as they do
+// uncut.
+TEST(TesseractRecognizer, LeavesOutLinesTheCapturesEdgeCutsAndReadsTheWholeOnes) {
+    const std::vector<std::string> prose{
+        "Users overshoot the text they mean to capture.",
+        "The quick brown fox jumps over the lazy dog.",
+        "Settings saved. Restart the application to apply changes.",
+        "A reader must never make up words it cannot see.",
+    };
+    corvane::test::ScreenTextStyle style;
+    style.font = corvane::test::liberationSerif();
+    style.pixelSize = 20;
+    style.lineSpacing = 1.3;
+    const auto image = corvane::test::renderScreenText(prose, style);
+    PixPtr page(pixReadMem(image.png.data(), image.png.size()));
+    ASSERT_TRUE(page);
+    TesseractRecognizer recognizer;
+    for (const double cut : {0.3, 0.5, 0.7}) {
+        SCOPED_TRACE(std::to_string(cut) + " of the line's height");
+        const auto& first = image.lineBoxes.front();
+        const auto& last = image.lineBoxes.back();
+        // Cut `cut` of the first line off from the top, and keep `cut` of the last one.
+        const int top = first.top + static_cast<int>(cut * (first.bottom - first.top));
+        const int bottom = last.top + static_cast<int>(cut * (last.bottom - last.top));
+        BOX* area = boxCreate(0, top, image.width, bottom - top);
+        PixPtr cropped(pixClipRectangle(page.get(), area, nullptr));
+        boxDestroy(&area);
+        ASSERT_TRUE(cropped);
+        const auto lines = lineTexts(recognizer.recognize(corvane::test::encodePix(cropped.get()), english(), {}));
+        // A line cut no further than its capitals' tops may still read as it is.
+        if (!lines.empty() && lines.front() == prose[0]) {
+            EXPECT_THAT(lines, ElementsAreArray({prose[0], prose[1], prose[2]}));
+        } else {
+            EXPECT_THAT(lines, ElementsAreArray({prose[1], prose[2]}));
+        }
+    }
+}
+
 TEST(TesseractRecognizer, EveryModelLevelAndDeviceReadsTheSameLines) {
     TesseractRecognizer recognizer;
     const auto image = screenText(kScreenLines, 13, false);
