@@ -3,6 +3,7 @@
 #include "bench/Median.h"
 #include "bench/ReadingScore.h"
 #include "bench/ReadingStages.h"
+#include "bench/TerminalAndCutTargets.h"
 #include "bench/TesseractCommand.h"
 #include "platform/foundation/Error.h"
 
@@ -14,6 +15,9 @@
 
 namespace corvane::bench {
 namespace {
+
+// Tesseract's page segmentation mode for a single uniform block of text.
+constexpr int kSingleBlock = 6;
 
 struct TimedText {
     ReadingTexts texts;
@@ -76,12 +80,15 @@ BenchmarkRun::BenchmarkRun(const BenchmarkRecognition& recognition, int timedRea
 }
 
 ImageMeasurement BenchmarkRun::measure(const BenchmarkImage& image) {
-    return {image.name,
-            image.pixelSize,
-            image.expectedText,
-            readOurs(RequestKind::older, image),
-            readOurs(RequestKind::newer, image),
-            readWithCommand(image)};
+    ImageMeasurement measurement{image.name,
+                                 image.pixelSize,
+                                 image.expectedText,
+                                 readOurs(RequestKind::older, image),
+                                 readOurs(RequestKind::newer, image),
+                                 readWithCommand(image),
+                                 std::nullopt};
+    if (readsAsSingleBlockToo(image.name)) measurement.singleBlock = readWithCommand(image, kSingleBlock);
+    return measurement;
 }
 
 ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& image) const {
@@ -110,9 +117,9 @@ ReadingFigures BenchmarkRun::readOurs(RequestKind kind, const BenchmarkImage& im
     return timedReadings(timedReadings_, image, true, read);
 }
 
-ReadingFigures BenchmarkRun::readWithCommand(const BenchmarkImage& image) {
+ReadingFigures BenchmarkRun::readWithCommand(const BenchmarkImage& image, std::optional<int> pageSegmentation) {
     const auto read = [&] {
-        auto reading = readWithTesseractCommand(image.file);
+        auto reading = readWithTesseractCommand(image.file, pageSegmentation);
         return TimedText{{std::move(reading.text), std::nullopt, std::nullopt}, {}, reading.milliseconds, {}};
     };
     if (!commandWarmed_) {

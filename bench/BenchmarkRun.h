@@ -26,7 +26,7 @@ public:
 
 private:
     ReadingFigures readOurs(RequestKind kind, const BenchmarkImage& image) const;
-    ReadingFigures readWithCommand(const BenchmarkImage& image);
+    ReadingFigures readWithCommand(const BenchmarkImage& image, std::optional<int> pageSegmentation = std::nullopt);
 
     const BenchmarkRecognition& recognition_;
     int timedReadings_;

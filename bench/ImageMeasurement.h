@@ -36,6 +36,8 @@ struct ImageMeasurement {
     ReadingFigures older;
     ReadingFigures newer;
     ReadingFigures command;
+    // The command line reading the page as a single block (`--psm 6`), on terminals only.
+    std::optional<ReadingFigures> singleBlock;
 };
 
 // The highest character error rate the targets allow at a text size: 3 % below 13 px,

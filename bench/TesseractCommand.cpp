@@ -29,10 +29,12 @@ QByteArray run(const QStringList& arguments) {
 
 }  // namespace
 
-CommandReading readWithTesseractCommand(const std::filesystem::path& png) {
+CommandReading readWithTesseractCommand(const std::filesystem::path& png, std::optional<int> pageSegmentation) {
     const auto start = std::chrono::steady_clock::now();
-    const QByteArray output = run({QString::fromStdString(png.string()), QStringLiteral("stdout"),
-                                   QStringLiteral("-l"), QStringLiteral("eng")});
+    QStringList arguments{QString::fromStdString(png.string()), QStringLiteral("stdout"), QStringLiteral("-l"),
+                          QStringLiteral("eng")};
+    if (pageSegmentation) arguments << QStringLiteral("--psm") << QString::number(*pageSegmentation);
+    const QByteArray output = run(arguments);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     return {output.toStdString(), elapsed.count()};
 }

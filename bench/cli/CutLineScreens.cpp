@@ -33,12 +33,26 @@ std::vector<InkRows> inkRows(const QImage& image) {
     return rows;
 }
 
+int middleHeight(const std::vector<InkRows>& lines) {
+    std::vector<int> heights;
+    for (const auto& line : lines) heights.push_back(line.bottom - line.top);
+    std::sort(heights.begin(), heights.end());
+    return heights[heights.size() / 2];
+}
+
 // A run no taller than most: one line, not two touching.
 bool standsAlone(const InkRows& line, const std::vector<InkRows>& lines) {
-    std::vector<int> heights;
-    for (const auto& other : lines) heights.push_back(other.bottom - other.top);
-    std::sort(heights.begin(), heights.end());
-    return 2 * (line.bottom - line.top) <= 3 * heights[heights.size() / 2];
+    return 2 * (line.bottom - line.top) <= 3 * middleHeight(lines);
+}
+
+// How many lines the runs hold, two touching lines making one run twice as tall.
+std::size_t linesShown(const std::vector<InkRows>& lines) {
+    const int height = middleHeight(lines);
+    std::size_t count = 0;
+    for (const auto& line : lines) {
+        count += static_cast<std::size_t>(std::max(1, ((line.bottom - line.top) * 10 / height + 5) / 10));
+    }
+    return count;
 }
 
 int at(const InkRows& line, int percent) { return line.top + (line.bottom - line.top) * percent / 100; }
@@ -49,13 +63,21 @@ std::vector<CapturedScreen> capturedCutLineScreens() {
     std::vector<CapturedScreen> screens;
     for (const auto theme : {ScreenTheme::light, ScreenTheme::dark}) {
         QApplication::setPalette(fusionPalette(theme));
-        const auto page = webPageScreen("cut", "Liberation Serif", 20);
+        auto page = webPageScreen("cut", "Liberation Serif", 20);
         const auto lines = inkRows(page.image);
+        // The browser lays the page out again for its viewport, which may leave its last
+        // line below the capture.
+        if (lines.empty() || linesShown(lines) > page.lines.size()) {
+            throw std::runtime_error("the web page shows more lines than it has");
+        }
+        page.lines.resize(linesShown(lines));
         // Lines in the middle may touch (a descender over an ascender); the first and the
         // last stand apart from the rest.
         if (lines.size() < 3 || !standsAlone(lines.front(), lines) || !standsAlone(lines.back(), lines)) {
             throw std::runtime_error("the web page's first and last lines do not stand apart");
         }
+        // The page whole, to read the cut pages' whole lines against.
+        screens.push_back({std::string("cut-none-") + themeName(theme), page.image, page.lines, {}});
         for (const int percent : {30, 50, 70}) {
             // From the top: `percent` of the first line is cut off, down to the middle of
             // the gap below the last line; from the bottom: `percent` of the last line is

@@ -157,10 +157,10 @@ std::vector<CapturedScreen> capturedTerminalScreens(const std::filesystem::path&
         {liberation, "liberation", dark, 12, &kDisks, 60, "df"},
         {noto, "noto", light, 9, &kDisks, 60, "df"},
         {hack, "hack", dark, 10, &kDisks, 60, "df"},
-        {dejaVu, "dejavu", dark, 12, &kHistory, 72, "git"},
-        {liberation, "liberation", light, 9, &kHistory, 72, "git"},
-        {noto, "noto", dark, 10, &kHistory, 72, "git"},
-        {hack, "hack", light, 11, &kHistory, 72, "git"},
+        {dejaVu, "dejavu", dark, 12, &kHistory, 80, "git"},
+        {liberation, "liberation", light, 9, &kHistory, 80, "git"},
+        {noto, "noto", dark, 10, &kHistory, 80, "git"},
+        {hack, "hack", light, 11, &kHistory, 80, "git"},
     };
     std::vector<CapturedScreen> screens;
     for (const auto& terminal : terminals) {
