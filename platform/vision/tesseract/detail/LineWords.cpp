@@ -23,6 +23,7 @@ bool onlyBars(const std::string& text) {
 
 const std::string kLeftDoubleQuote = "\u201C";
 const std::string kRightDoubleQuote = "\u201D";
+const std::string kLeftSingleQuote = "\u2018";
 
 std::size_t characterLength(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
@@ -108,6 +109,9 @@ bool straightenQuotes(LineWord& word, PIX& grey) {
             looksLikeStraightQuote(grey, word.characters[index])) {
             character = "\"";
             changed = true;
+        } else if (character == kLeftSingleQuote && looksLikeStraightQuote(grey, word.characters[index], 1)) {
+            character = "'";
+            changed = true;
         }
     }
     if (!changed) return false;
@@ -127,7 +131,8 @@ bool straightenQuotes(std::vector<LineWord>& words, PIX& grey) {
 }  // namespace
 
 bool needsCharacterBoxes(const std::string& text) {
-    return text.find(kLeftDoubleQuote) != std::string::npos || text.find(kRightDoubleQuote) != std::string::npos;
+    return text.find(kLeftDoubleQuote) != std::string::npos || text.find(kRightDoubleQuote) != std::string::npos ||
+           text.find(kLeftSingleQuote) != std::string::npos;
 }
 
 bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline) {

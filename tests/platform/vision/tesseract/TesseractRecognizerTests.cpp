@@ -181,6 +181,25 @@ TEST(TesseractRecognizer, LeavesOutLinesTheCapturesEdgeCutsAndReadsTheWholeOnes)
     }
 }
 
+// A straight single quote opening a string in code stands upright, as the model's "‘"
+// does not.
+TEST(TesseractRecognizer, ReadsAStraightSingleQuoteOpeningAStringAsStraight) {
+    const std::vector<std::string> code{
+        "function greet(name) {",
+        "    const text = 'Hello, ' + name;",
+        "    return text;",
+    };
+    TesseractRecognizer recognizer;
+    for (int size : {15, 16}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (dark ? " px dark" : " px light"));
+            const auto image = screenText(code, size, dark, corvane::test::dejaVuSansMono());
+            EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})),
+                        ElementsAreArray({"function greet(name) {", "const text = 'Hello, ' + name;", "return text;"}));
+        }
+    }
+}
+
 TEST(TesseractRecognizer, EveryModelLevelAndDeviceReadsTheSameLines) {
     TesseractRecognizer recognizer;
     const auto image = screenText(kScreenLines, 13, false);
