@@ -16,9 +16,10 @@ bool readsAsSingleBlockToo(const std::string& imageName);
 // - on every terminal image, no word of the expected text missing that the command line
 //   reads (automatic layout or single block), and a folded character error rate below
 //   the better of the two;
-// - on every image of a cut line (`cut-top-…`, `cut-bottom-…`), no word read that is not
-//   in the expected text, and a folded rate no higher than on the uncut page of the same
-//   theme (`cut-none-light`), whose lines the cut ones are.
+// - on every image of a cut line (`cut-top-…`, `cut-bottom-…`), no word read that is
+//   neither in the expected text nor in the reading of the uncut page of the same theme
+//   (`cut-none-light`, whose lines the cut ones are: a whole line's word misread on both is
+//   no invention of the cut), and no more folded errors than on the uncut page.
 // Targets without images of their kind are left out.
 std::vector<TargetVerdict> evaluateTerminalAndCutTargets(const std::vector<ImageMeasurement>& measurements);
 
