@@ -48,8 +48,9 @@ bool joinTables(std::vector<LaidOutBlock>& blocks);
 std::vector<PixelRect> readingBands(const std::vector<LaidOutBlock>& blocks, std::size_t wanted);
 
 // Widest a table's column is for the blocks beside it to count as a table, in its lines'
-// heights (about 14 characters of a monospace font, the width of a long file name).
-inline constexpr double kTableColumnLineHeights = 14;
+// heights: about 15 characters of a monospace font (permissions, sizes, dates, short
+// names), where a newspaper-like column of running text stands 12 and more.
+inline constexpr double kTableColumnLineHeights = 9;
 // Pixels a band reaches beyond its block's outer edges.
 inline constexpr int kBandMargin = 4;
 // Lines a band of a small page holds at most.

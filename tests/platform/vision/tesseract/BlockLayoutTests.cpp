@@ -95,6 +95,7 @@ TEST(BlockLayout, ColumnsWhoseLinesStandOnOneAnothersRowsJoinIntoOneTable) {
          {1, 6}},
         {"a column of values beside their labels", {block(10, 10, 400, 4), block(430, 10, 520, 4)}, {4}},
         {"two columns of running text stay apart", {block(10, 10, 500, 6), block(560, 10, 1050, 6)}, {6, 6}},
+        {"short columns of running text stay apart too", {block(10, 10, 250, 6), block(290, 10, 530, 6)}, {6, 6}},
         {"a narrow column beside lines of another pitch stays apart",
          {block(10, 10, 500, 6, 20, 10), block(560, 10, 650, 4, 20, 25)},
          {6, 4}},
