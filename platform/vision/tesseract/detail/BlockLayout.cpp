@@ -65,9 +65,16 @@ int medianLineHeight(const LaidOutBlock& block) {
     return *middle;
 }
 
-bool narrow(const LaidOutBlock& block) {
+bool narrow(const LaidOutBlock& block, double lineHeights) {
     const int lineHeight = medianLineHeight(block);
-    return lineHeight > 0 && block.box.right - block.box.left <= kTableColumnLineHeights * lineHeight;
+    return lineHeight > 0 && block.box.right - block.box.left <= lineHeights * lineHeight;
+}
+
+// The blocks stand no further apart than a terminal's columns do.
+bool close(const LaidOutBlock& first, const LaidOutBlock& second) {
+    const int gap = std::max(first.box.left, second.box.left) - std::min(first.box.right, second.box.right);
+    const int lineHeight = std::min(medianLineHeight(first), medianLineHeight(second));
+    return gap <= kTableGapLineHeights * lineHeight;
 }
 
 // Two lines of one row: each covers most of the other's height, and their middles are
@@ -98,7 +105,11 @@ bool linesAlign(const LaidOutBlock& first, const LaidOutBlock& second) {
 }
 
 bool columnsOfOneTable(const LaidOutBlock& first, const LaidOutBlock& second) {
-    return (narrow(first) || narrow(second)) && sideBySide(first, second) && linesAlign(first, second);
+    const bool narrowColumn = narrow(first, kTableColumnLineHeights) || narrow(second, kTableColumnLineHeights);
+    const bool closeColumn =
+        (narrow(first, kCloseTableColumnLineHeights) || narrow(second, kCloseTableColumnLineHeights)) &&
+        close(first, second);
+    return (narrowColumn || closeColumn) && sideBySide(first, second) && linesAlign(first, second);
 }
 
 // The table's rows: its lines from top to bottom, those of one row made one.

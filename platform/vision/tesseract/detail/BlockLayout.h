@@ -30,8 +30,8 @@ std::vector<LaidOutBlock> textBlocks(tesseract::PageIterator& layout);
 // columns it takes for something other than text (a column of right-aligned sizes, a
 // column of short day numbers). Blocks side by side are one table when the lines of the
 // one stand on the lines of the other, and at least one of them is narrow, as a column of
-// values is and a column of running text is not; any other block inside the table's box
-// joins it too. A joined block stands where the first of its blocks stood.
+// values is and a column of running text is not (or not much wider, and close to the
+// other); any other block inside the table's box joins it too. A joined block stands where the first of its blocks stood.
 bool joinTables(std::vector<LaidOutBlock>& blocks);
 
 // Cuts the blocks into about `wanted` bands of whole consecutive lines, each read on its
@@ -49,8 +49,12 @@ std::vector<PixelRect> readingBands(const std::vector<LaidOutBlock>& blocks, std
 
 // Widest a table's column is for the blocks beside it to count as a table, in its lines'
 // heights: about 15 characters of a monospace font (permissions, sizes, dates, short
-// names), where a newspaper-like column of running text stands 12 and more.
+// names), where a newspaper-like column of running text stands 12 and more. A column up
+// to the wider limit counts when the gap beside it is a terminal's space or two, not a
+// page's gutter (a few ems).
 inline constexpr double kTableColumnLineHeights = 9;
+inline constexpr double kCloseTableColumnLineHeights = 14;
+inline constexpr double kTableGapLineHeights = 2;
 // Pixels a band reaches beyond its block's outer edges.
 inline constexpr int kBandMargin = 4;
 // Lines a band of a small page holds at most.
