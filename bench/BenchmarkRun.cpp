@@ -3,6 +3,7 @@
 #include "bench/Median.h"
 #include "bench/ReadingScore.h"
 #include "bench/ReadingStages.h"
+#include "bench/TerminalAndCutTargets.h"
 #include "bench/TesseractCommand.h"
 #include "platform/foundation/Error.h"
 
@@ -85,6 +86,8 @@ ImageMeasurement BenchmarkRun::measure(const BenchmarkImage& image) {
                                  readWithCommand(image, language, false)};
     if (language.eastAsian) {
         measurement.analyzer = analyze(image, language);
+    }
+    if (language.eastAsian || readsAsSingleBlockToo(image.name)) {
         measurement.commandSingleBlock = readWithCommand(image, language, true);
     }
     return measurement;

@@ -2,6 +2,7 @@
 
 #include "bench/FigureFormatting.h"
 #include "bench/ReadingTotals.h"
+#include "bench/TerminalAndCutTargets.h"
 
 #include <algorithm>
 
@@ -96,8 +97,10 @@ TargetVerdict timeShareVerdict(const Measurements& measurements) {
 
 std::vector<TargetVerdict> evaluateCorpusTargets(const std::vector<ImageMeasurement>& measurements) {
     if (measurements.empty()) return {};
-    return {foldedPerKindVerdict(measurements), foldedHalfVerdict(measurements), specialVerdict(measurements),
-            timeShareVerdict(measurements)};
+    std::vector<TargetVerdict> verdicts{foldedPerKindVerdict(measurements), foldedHalfVerdict(measurements),
+                                        specialVerdict(measurements), timeShareVerdict(measurements)};
+    for (auto& verdict : evaluateTerminalAndCutTargets(measurements)) verdicts.push_back(std::move(verdict));
+    return verdicts;
 }
 
 }  // namespace corvane::bench

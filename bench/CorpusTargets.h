@@ -11,7 +11,8 @@ namespace corvane::bench {
 //   both nothing wrong);
 // - over all images, a folded rate of at most half the command line's;
 // - no quote, bullet or dash missed more often than by the command line;
-// - on every image, a warm reading of at most 0.3 of the command line's time.
+// - on every image, a warm reading of at most 0.3 of the command line's time;
+// then those of evaluateTerminalAndCutTargets.
 std::vector<TargetVerdict> evaluateCorpusTargets(const std::vector<ImageMeasurement>& measurements);
 
 }  // namespace corvane::bench

@@ -5,6 +5,7 @@
 // and xterm and renders the PDF pages. One more, whose fontconfig asks for subpixel
 // anti-aliasing (read once too), shows text with coloured fringes.
 #include "CodeLabelScreens.h"
+#include "CutLineScreens.h"
 #include "DesktopFontScreens.h"
 #include "EastAsianScreens.h"
 #include "PdfScreens.h"
@@ -37,7 +38,8 @@ using namespace corvane::bench;
 const char* const kUsage =
     "usage: corvane-bench-screens --make FOLDER [east-asian]\n"
     "  Shows text in Qt widgets (Fusion, light and dark, scale 1, 1.25 and 1.5), small UI\n"
-    "  forms, desktop fonts, codes, web pages, subpixel-rendered text, xterm and PDF pages on\n"
+    "  forms, desktop fonts, codes, web pages (whole and cut by the area's edge), subpixel-\n"
+    "  rendered text, xterm (a session and aligned columns) and PDF pages on\n"
     "  an Xvfb of its own and writes each capture as\n"
     "  FOLDER/NAME.png with the text it shows in NAME.txt (NAME.joined.txt: its running text).\n"
     "  With east-asian, only the Chinese, Japanese and Korean windows (made with the rest too).\n";
@@ -78,6 +80,7 @@ int capture(int argc, char** argv) {
     writeAll(folder, capturedDesktopFontScreens());
     writeAll(folder, capturedCodeLabelScreens());
     writeAll(folder, capturedWebPageScreens());
+    writeAll(folder, capturedCutLineScreens());
     QTemporaryDir scratch;
     if (!scratch.isValid()) throw std::runtime_error("no temporary folder");
     writeAll(folder, capturedTerminalScreens(scratch.path().toStdString()));

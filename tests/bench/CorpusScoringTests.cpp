@@ -199,7 +199,7 @@ TEST(FolderImages, RunningTextBesideTheLinesWhereThereIsOne) {
 // Measurements made up to the figure each target looks at.
 ImageMeasurement measurement(const std::string& name, std::size_t ours, std::size_t theirs, double oursMs = 10,
                              double theirsMs = 100) {
-    ImageMeasurement m{name, std::nullopt, "", {}, {}, {}};
+    ImageMeasurement m{name, std::nullopt, "", {}, {}, {}, std::nullopt};
     for (ReadingFigures* figures : {&m.older, &m.newer}) {
         figures->folded = {ours, 100};
         figures->milliseconds = oursMs;
@@ -293,6 +293,74 @@ TEST(EastAsianReadings, JudgeSpacesTheBestCommandLineLayoutAndKoreanWithoutText)
     }
 }
 
+// Words of the expected text: a terminal's reading must keep those either of the command
+// line's layouts reads; a cut line's must hold none that are not there.
+TEST(CorpusTargets, JudgeTerminalWordsAgainstBothCommandLayoutsAndCutLinesAgainstTheTruth) {
+    using State = TargetVerdict::State;
+    const auto reading = [](const std::string& name, const std::string& expected, const std::string& ours,
+                            const std::string& command, std::optional<std::string> block, std::size_t oursErrors = 0,
+                            std::size_t theirErrors = 1) {
+        auto m = measurement(name, oursErrors, theirErrors);
+        m.expectedText = expected;
+        m.older.text = m.newer.text = ours;
+        m.command.text = command;
+        if (block) {
+            m.commandSingleBlock = ReadingFigures{};
+            m.commandSingleBlock->text = *block;
+            m.commandSingleBlock->folded = {theirErrors, 100};
+        }
+        return m;
+    };
+    const std::string listing = "-rw-r--r-- 1 root 14439 May 17 2024 notes";
+    struct Row {
+        const char* name;
+        std::vector<ImageMeasurement> measurements;
+        State words, rate;
+    };
+    const std::vector<Row> terminals{
+        {"every column kept", {reading("columns-ls", listing, listing, "-rw-r--r-- root May notes", listing)},
+         State::met, State::met},
+        {"a size the single block reads is dropped",
+         {reading("columns-ls", listing, "-rw-r--r-- 1 root May 17 2024 notes", "-rw-r--r-- root", listing)},
+         State::missed, State::met},
+        {"a word neither layout reads may be missed too",
+         {reading("xterm-a", "one two", "one", "one", std::string("one"))}, State::met, State::met},
+        {"no better than the better layout", {reading("columns-df", listing, listing, "", listing, 1, 1)},
+         State::met, State::missed},
+    };
+    for (const auto& [name, measurements, words, rate] : terminals) {
+        SCOPED_TRACE(name);
+        const auto verdicts = evaluateCorpusTargets(measurements);
+        EXPECT_EQ(verdictNamed(verdicts, "terminals: no word dropped").state, words);
+        EXPECT_EQ(verdictNamed(verdicts, "terminals: folded error").state, rate);
+    }
+    const std::string whole = "The whole line\nAnother one";
+    const auto uncut = reading("cut-none-light", "Cut line\n" + whole, "Cut line\n" + whole, "", std::nullopt, 1);
+    const std::vector<Row> cut{
+        {"the cut line left out", {uncut, reading("cut-top-50-light", whole, whole, "", std::nullopt)}, State::met,
+         State::met},
+        {"pieces of the cut line read as words",
+         {uncut, reading("cut-top-50-light", whole, "Cnt lime\n" + whole, "", std::nullopt)}, State::missed,
+         State::met},
+        {"a whole line's word misread as on the uncut page",
+         {reading("cut-none-light", "Cut line\n" + whole, "Cut line\nThe whale line\nAnother one", "",
+                  std::nullopt, 1),
+          reading("cut-top-50-light", whole, "The whale line\nAnother one", "", std::nullopt, 1)},
+         State::met, State::met},
+        {"the whole lines read worse than uncut",
+         {uncut, reading("cut-bottom-30-light", whole, whole, "", std::nullopt, 2)}, State::met, State::missed},
+        {"no uncut page to compare with", {reading("cut-top-30-dark", whole, whole, "", std::nullopt)}, State::met,
+         State::missed},
+    };
+    for (const auto& [name, measurements, words, rate] : cut) {
+        SCOPED_TRACE(name);
+        const auto verdicts = evaluateCorpusTargets(measurements);
+        EXPECT_EQ(verdictNamed(verdicts, "cut lines: no word read").state, words);
+        EXPECT_EQ(verdictNamed(verdicts, "cut lines: the whole lines").state, rate);
+    }
+    EXPECT_THROW(verdictNamed(evaluateCorpusTargets({measurement("qt-a", 0, 1)}), "terminals"), std::runtime_error);
+}
+
 // The corpus kept in the repository: every screen has its text, every kind of screen and
 // every kind of special character is there, so the figures measure what they say.
 TEST(ScreenCorpus, EveryScreenHasItsTextAndEveryKindIsCovered) {
@@ -312,8 +380,8 @@ TEST(ScreenCorpus, EveryScreenHasItsTextAndEveryKindIsCovered) {
         }
         specials += specialCharacterErrors(image.expectedText, image.expectedText);
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"desktop", "hans", "hant", "ids", "ja", "ko", "lcd", "pdf", "qt", "ui",
-                                            "web", "xterm"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"columns", "cut", "desktop", "hans", "hant", "ids", "ja", "ko", "lcd", "pdf",
+                                            "qt", "ui", "web", "xterm"}));
     for (std::size_t kind = 0; kind < kSpecialKinds; ++kind) {
         EXPECT_GT(specials.expected[kind], 0U) << specialKindName(static_cast<SpecialKind>(kind));
     }

@@ -23,6 +23,17 @@ struct LaidOutBlock {
 // leaves them.
 std::vector<LaidOutBlock> textBlocks(tesseract::PageIterator& layout);
 
+// Joins the text blocks that are the columns of one table into one block whose lines are
+// the table's rows, in place; returns whether any were joined. The automatic layout cuts
+// aligned columns (a terminal's `ls -l`, `ps` or `df`, a dialog's values beside their
+// labels) into blocks of their own, reads them one after the other, and leaves out the
+// columns it takes for something other than text (a column of right-aligned sizes, a
+// column of short day numbers). Blocks side by side are one table when the lines of the
+// one stand on the lines of the other, and at least one of them is narrow, as a column of
+// values is and a column of running text is not (or not much wider, and close to the
+// other); any other block inside the table's box joins it too. A joined block stands where the first of its blocks stood.
+bool joinTables(std::vector<LaidOutBlock>& blocks);
+
 // Cuts the blocks into about `wanted` bands of whole consecutive lines, each read on its
 // own as a single block: in reading order, every line in exactly one band, a band never
 // straddling two blocks. A band reaches half way into the gap to the lines beside it (and
@@ -36,6 +47,14 @@ std::vector<LaidOutBlock> textBlocks(tesseract::PageIterator& layout);
 // block of one line, or of an odd number, has a band of one line.
 std::vector<PixelRect> readingBands(const std::vector<LaidOutBlock>& blocks, std::size_t wanted);
 
+// Widest a table's column is for the blocks beside it to count as a table, in its lines'
+// heights: about 15 characters of a monospace font (permissions, sizes, dates, short
+// names), where a newspaper-like column of running text stands 12 and more. A column up
+// to the wider limit counts when the gap beside it is a terminal's space or two, not a
+// page's gutter (a few ems).
+inline constexpr double kTableColumnLineHeights = 9;
+inline constexpr double kCloseTableColumnLineHeights = 14;
+inline constexpr double kTableGapLineHeights = 2;
 // Pixels a band reaches beyond its block's outer edges.
 inline constexpr int kBandMargin = 4;
 // Lines a band of a small page holds at most.

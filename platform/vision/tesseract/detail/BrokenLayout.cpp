@@ -1,22 +1,19 @@
 #include "platform/vision/tesseract/detail/BrokenLayout.h"
 
+#include "platform/vision/tesseract/detail/MedianOf.h"
+
 #include <algorithm>
 #include <cstddef>
 
 namespace platform::vision {
 namespace {
 
-int heightOf(const PixelRect& box) { return box.bottom - box.top; }
-
 int medianLineHeight(const std::vector<LaidOutBlock>& blocks) {
     std::vector<int> heights;
     for (const auto& block : blocks) {
-        for (const auto& line : block.lines) heights.push_back(heightOf(line));
+        for (const auto& line : block.lines) heights.push_back(line.height());
     }
-    if (heights.empty()) return 0;
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    return *middle;
+    return medianOf(std::move(heights));
 }
 
 bool inside(const PixelRect& outer, int x, int y) {
@@ -54,7 +51,7 @@ bool losesCharacters(const std::vector<LaidOutBlock>& blocks, PIX& binary, int l
 // that overlap.
 bool splitRow(const PixelRect& one, const PixelRect& other, int lineHeight) {
     const int sharedRows = std::min(one.bottom, other.bottom) - std::max(one.top, other.top);
-    if (sharedRows * 2 < std::min(heightOf(one), heightOf(other))) return false;
+    if (sharedRows * 2 < std::min(one.height(), other.height())) return false;
     const int gap = std::max(one.left, other.left) - std::min(one.right, other.right);
     return gap < lineHeight;
 }

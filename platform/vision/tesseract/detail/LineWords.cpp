@@ -2,6 +2,7 @@
 
 #include "platform/vision/tesseract/detail/InkRegion.h"
 #include "platform/vision/tesseract/detail/ListBullet.h"
+#include "platform/vision/tesseract/detail/MedianOf.h"
 #include "platform/vision/tesseract/detail/QuoteShape.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ bool onlyBars(const std::string& text) {
 
 const std::string kLeftDoubleQuote = "\u201C";
 const std::string kRightDoubleQuote = "\u201D";
+const std::string kLeftSingleQuote = "\u2018";
 
 std::size_t characterLength(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
@@ -38,10 +40,7 @@ int medianTextHeight(const std::vector<LineWord>& words) {
     for (const auto& word : words) {
         if (!onlyBars(word.text)) heights.push_back(heightOf(word));
     }
-    if (heights.empty()) return 0;
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    return *middle;
+    return medianOf(std::move(heights));
 }
 
 // A bar that turns a corner: the ink it stands on runs on sideways, at least as far as
@@ -108,6 +107,9 @@ bool straightenQuotes(LineWord& word, PIX& grey) {
             looksLikeStraightQuote(grey, word.characters[index])) {
             character = "\"";
             changed = true;
+        } else if (character == kLeftSingleQuote && looksLikeStraightQuote(grey, word.characters[index], 1)) {
+            character = "'";
+            changed = true;
         }
     }
     if (!changed) return false;
@@ -127,7 +129,8 @@ bool straightenQuotes(std::vector<LineWord>& words, PIX& grey) {
 }  // namespace
 
 bool needsCharacterBoxes(const std::string& text) {
-    return text.find(kLeftDoubleQuote) != std::string::npos || text.find(kRightDoubleQuote) != std::string::npos;
+    return text.find(kLeftDoubleQuote) != std::string::npos || text.find(kRightDoubleQuote) != std::string::npos ||
+           text.find(kLeftSingleQuote) != std::string::npos;
 }
 
 bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline) {

@@ -12,6 +12,8 @@ struct PixelRect {
     int right = 0;
     int bottom = 0;
 
+    int height() const { return bottom - top; }
+
     bool operator==(const PixelRect&) const = default;
 };
 

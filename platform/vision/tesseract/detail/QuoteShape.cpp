@@ -54,25 +54,26 @@ bool upright(PIX& grey, const PixelRect& area, int paper) {
 
 }  // namespace
 
-bool looksLikeStraightQuote(PIX& grey, const PixelRect& box) {
+bool looksLikeStraightQuote(PIX& grey, const PixelRect& box, std::size_t strokes) {
     if (pixGetDepth(&grey) != 8 || box.right <= box.left || box.bottom <= box.top) return false;
     const PixPtr ink = inkOfRegion(grey, box);
     if (!ink) return false;
     const std::unique_ptr<BOXA, BoxaDeleter> pieces(pixConnCompBB(ink.get(), 8));
     if (!pieces) return false;
-    // The two largest pieces are the strokes; specks of a neighbour's edge are smaller.
-    std::vector<std::pair<l_int32, PixelRect>> strokes;  // area, box on the page
+    // The largest pieces are the strokes; specks of a neighbour's edge are smaller.
+    std::vector<std::pair<l_int32, PixelRect>> pieceBoxes;  // area, box on the page
     for (l_int32 index = 0; index < boxaGetCount(pieces.get()); ++index) {
         l_int32 x = 0, y = 0, width = 0, height = 0;
         boxaGetBoxGeometry(pieces.get(), index, &x, &y, &width, &height);
-        strokes.push_back({width * height,
+        pieceBoxes.push_back({width * height,
                            {box.left + x - 1, box.top + y, box.left + x + width + 1, box.top + y + height}});
     }
-    if (strokes.size() < 2) return false;
-    std::sort(strokes.begin(), strokes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (strokes == 0 || pieceBoxes.size() < strokes) return false;
+    std::sort(pieceBoxes.begin(), pieceBoxes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     l_int32 paper = 0;
     pixGetExtremeValue(&grey, 1, L_SELECT_MAX, nullptr, nullptr, nullptr, &paper);
-    return upright(grey, strokes[0].second, paper) && upright(grey, strokes[1].second, paper);
+    return std::all_of(pieceBoxes.begin(), pieceBoxes.begin() + static_cast<std::ptrdiff_t>(strokes),
+                       [&](const auto& piece) { return upright(grey, piece.second, paper); });
 }
 
 }  // namespace platform::vision

@@ -4,6 +4,8 @@
 
 #include <leptonica/allheaders.h>
 
+#include <cstddef>
+
 namespace platform::vision {
 
 // Small straight double quotes come back curly: at 14 to 16 px a stroke of '"' is a few
@@ -13,7 +15,8 @@ namespace platform::vision {
 // stroke is a head with a tail that swings off to one side.
 //
 // `grey` is the page the engine read (8-bit, dark ink on a light background) and `box` the
-// mark's box on it. False when the box does not show two strokes.
-bool looksLikeStraightQuote(PIX& grey, const PixelRect& box);
+// mark's box on it. False when the box does not show `strokes` strokes: two for a double
+// quote, one for a single quote (a straight "'" opening a string in code comes back '‘').
+bool looksLikeStraightQuote(PIX& grey, const PixelRect& box, std::size_t strokes = 2);
 
 }  // namespace platform::vision

@@ -2,6 +2,8 @@
 
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
+#include "platform/vision/tesseract/detail/CutOffLines.h"
+#include "platform/vision/tesseract/detail/MedianOf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,9 +174,7 @@ std::optional<double> medianGlyphHeight(PIX& grey, int background, int darkest) 
     if (!binary) return std::nullopt;
     auto heights = glyphHeights(*binary, static_cast<int>(pixGetHeight(&grey)));
     if (heights.size() < kMinimumGlyphs) return std::nullopt;
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    return *middle;
+    return medianOf(std::move(heights));
 }
 
 double scaleForGlyphHeight(std::optional<double> glyphHeight, const PreparationSettings& settings) {
@@ -190,6 +190,7 @@ PreparedImage prepareScreenText(std::span<const std::uint8_t> data, const Normal
     PixPtr grey = croppedGrey(data, regionOfInterest, prepared.geometry);
     GreyLevels levels = greyLevels(*grey);
     prepared.inverted = lightenBackground(*grey, levels);
+    paintOverCutOffLines(*grey, levels.background, levels.darkest);
     const auto glyphHeight = medianGlyphHeight(*grey, levels.background, levels.darkest);
     double scale = scaleForGlyphHeight(glyphHeight, settings);
     const int padding = paddingFor(glyphHeight, scale);

@@ -121,10 +121,10 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
     FirstPass first;
     const std::size_t engines = enginesFor(settings);
     const bool eastAsian = readsEastAsianScriptFirst(settings.engine) && settings.pageSegmentation == tesseract::PSM_AUTO;
-    if (engines > 1 || eastAsian) {
+    if (settings.pageSegmentation == tesseract::PSM_AUTO) {
         // The layout stays with the engine: when the page does not divide, recognizing it
         // whole does not lay it out again.
-        const auto blocks = laidOutBlocks(engine);
+        auto blocks = laidOutBlocks(engine);
         checkCancellation(stopToken);
         if (eastAsian && readsAsOneBlock(engine, blocks)) {
             // Set anew: the engine keeps a page's layout with its image.
@@ -134,6 +134,8 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
             first.lines = recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer);
             return first;
         }
+        // A table is read in bands of whole rows even on one engine.
+        const bool hasTables = joinTables(blocks);
         first.bands = readingBands(blocks, engines * kBandsPerEngine);
         deadline.check();
         first.wanted = std::min(engines, first.bands.size());
@@ -143,7 +145,7 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
         first.loadsEngines = outlines >= settings.loadsEnginesFromOutlines;
         first.engines = first.loadsEngines ? first.wanted
                                            : std::min(first.wanted, 1 + pool.idleCount(settings.engine));
-        if (first.engines > 1) return first;
+        if (first.engines > 1 || (hasTables && !first.bands.empty())) return first;
     }
     first.lines = recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer);
     return first;

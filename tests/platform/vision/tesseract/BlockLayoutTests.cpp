@@ -81,5 +81,48 @@ TEST(BlockLayout, BandsMeetHalfWayBetweenLinesAndReachPastTheBlocksEdges) {
     EXPECT_EQ(bands[1], (PixelRect{0, 87, 500 + kBandMargin, 172 + kBandMargin}));
 }
 
+TEST(BlockLayout, ColumnsWhoseLinesStandOnOneAnothersRowsJoinIntoOneTable) {
+    struct Case {
+        const char* name;
+        std::vector<LaidOutBlock> blocks;
+        std::vector<std::size_t> blockLines;  // after joining
+    };
+    // A heading over a listing whose columns the layout cut apart (lines 20 px, 30 apart).
+    const auto heading = block(10, 10, 400, 1);
+    const std::vector<Case> cases{
+        {"narrow columns of a listing, and one the layout left out between them",
+         {heading, block(10, 60, 150, 6), block(180, 60, 230, 6), block(420, 60, 470, 2), block(500, 60, 700, 6)},
+         {1, 6}},
+        {"a column of values beside their labels", {block(10, 10, 400, 4), block(430, 10, 520, 4)}, {4}},
+        {"two columns of running text stay apart", {block(10, 10, 500, 6), block(560, 10, 1050, 6)}, {6, 6}},
+        {"short columns of running text stay apart too", {block(10, 10, 250, 6), block(330, 10, 570, 6)}, {6, 6}},
+        {"a wider column close to the next is a table's", {block(10, 10, 250, 6), block(280, 10, 900, 6)}, {6}},
+        {"a narrow column beside lines of another pitch stays apart",
+         {block(10, 10, 500, 6, 20, 10), block(560, 10, 650, 4, 20, 25)},
+         {6, 4}},
+        {"blocks one over the other stay apart", {block(10, 10, 150, 3), block(10, 110, 150, 3)}, {3, 3}},
+    };
+    for (const auto& [name, blocks, blockLines] : cases) {
+        SCOPED_TRACE(name);
+        auto joined = blocks;
+        const bool anyJoined = joinTables(joined);
+        EXPECT_EQ(anyJoined, joined.size() < blocks.size());
+        std::vector<std::size_t> lines;
+        for (const auto& table : joined) lines.push_back(table.lines.size());
+        EXPECT_EQ(lines, blockLines);
+        for (const auto& table : joined) {
+            for (const auto& line : table.lines) EXPECT_TRUE(contains(table.box, line));
+        }
+    }
+    // The joined table's rows reach across every column, and its box over all of them.
+    std::vector<LaidOutBlock> listing{heading, block(10, 60, 150, 6), block(180, 60, 230, 6), block(500, 60, 700, 6)};
+    ASSERT_TRUE(joinTables(listing));
+    ASSERT_EQ(listing.size(), 2U);
+    EXPECT_EQ(listing[0].box, heading.box);
+    EXPECT_EQ(listing[1].box, (PixelRect{10, 60, 700, 230}));
+    EXPECT_EQ(listing[1].lines[0], (PixelRect{10, 60, 700, 80}));
+    EXPECT_EQ(listing[1].lines[5], (PixelRect{10, 210, 698, 230}));
+}
+
 }  // namespace
 }  // namespace platform::vision

@@ -105,6 +105,101 @@ TEST(TesseractRecognizer, ReadsATightCropAndFindsNothingInABlankOne) {
     EXPECT_TRUE(recognizer.recognize(corvane::test::plainImage(400, 60, 0xffffff), english(), {}).empty());
 }
 
+// A terminal's `ls -l`: columns of permissions, counts, owners, right-aligned sizes and
+// dates. The automatic layout cuts such a page into a block per column, and read block by
+// block it loses the sizes, the days and the years.
+const std::vector<std::string> kListing{
+    "$ ls -l /usr/bin | head -9",
+    "total 366324",
+    "-rwxr-xr-x 1 root root      14439 May 17  2024 add-apt-repository",
+    "-rwxr-xr-x 1 root root      68496 Sep 20  2022 arch",
+    "-rwxr-xr-x 1 root root      14720 Mar  2  2023 awk",
+    "-rwxr-xr-x 1 root root    1265648 Apr 18  2025 bash",
+    "-rwxr-xr-x 1 root root      39224 Sep 20  2022 basename",
+    "-rwxr-xr-x 1 root root          6 Jan 11  2024 bzcat",
+    "-rwxr-xr-x 1 root root      35400 Jan 11  2024 bzip2",
+    "-rwxr-xr-x 1 root root     153312 Feb 13 09:41 chattr",
+};
+
+std::string folded(const std::string& line) {
+    std::string text;
+    for (const char letter : line) {
+        if (letter != ' ' || (!text.empty() && text.back() != ' ')) text += letter;
+    }
+    return text;
+}
+
+TEST(TesseractRecognizer, ReadsEveryColumnOfATerminalListingRowByRow) {
+    std::vector<std::string> expected;
+    for (const auto& line : kListing) expected.push_back(folded(line));
+    TesseractRecognizer recognizer;
+    for (int size : {13, 15}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (dark ? " px dark" : " px light"));
+            const auto image = screenText(kListing, size, dark, corvane::test::dejaVuSansMono());
+            EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})), ElementsAreArray(expected));
+        }
+    }
+}
+
+// Prose whose first and last lines the capture's edge cuts through, at a share of their
+// height: the pieces of glyphs left are no words, and the lines between read as they do
+// uncut.
+TEST(TesseractRecognizer, LeavesOutLinesTheCapturesEdgeCutsAndReadsTheWholeOnes) {
+    const std::vector<std::string> prose{
+        "Users overshoot the text they mean to capture.",
+        "The quick brown fox jumps over the lazy dog.",
+        "Settings saved. Restart the application to apply changes.",
+        "A reader must never make up words it cannot see.",
+    };
+    corvane::test::ScreenTextStyle style;
+    style.font = corvane::test::liberationSerif();
+    style.pixelSize = 20;
+    style.lineSpacing = 1.3;
+    const auto image = corvane::test::renderScreenText(prose, style);
+    PixPtr page(pixReadMem(image.png.data(), image.png.size()));
+    ASSERT_TRUE(page);
+    TesseractRecognizer recognizer;
+    for (const double cut : {0.3, 0.5, 0.7}) {
+        SCOPED_TRACE(std::to_string(cut) + " of the line's height");
+        const auto& first = image.lineBoxes.front();
+        const auto& last = image.lineBoxes.back();
+        // Cut `cut` of the first line off from the top, and keep `cut` of the last one.
+        const int top = first.top + static_cast<int>(cut * (first.bottom - first.top));
+        const int bottom = last.top + static_cast<int>(cut * (last.bottom - last.top));
+        BOX* area = boxCreate(0, top, image.width, bottom - top);
+        PixPtr cropped(pixClipRectangle(page.get(), area, nullptr));
+        boxDestroy(&area);
+        ASSERT_TRUE(cropped);
+        const auto lines = lineTexts(recognizer.recognize(corvane::test::encodePix(cropped.get()), english(), {}));
+        // A line cut no further than its capitals' tops may still read as it is.
+        if (!lines.empty() && lines.front() == prose[0]) {
+            EXPECT_THAT(lines, ElementsAreArray({prose[0], prose[1], prose[2]}));
+        } else {
+            EXPECT_THAT(lines, ElementsAreArray({prose[1], prose[2]}));
+        }
+    }
+}
+
+// A straight single quote opening a string in code stands upright, as the model's "‘"
+// does not.
+TEST(TesseractRecognizer, ReadsAStraightSingleQuoteOpeningAStringAsStraight) {
+    const std::vector<std::string> code{
+        "function greet(name) {",
+        "    const text = 'Hello, ' + name;",
+        "    return text;",
+    };
+    TesseractRecognizer recognizer;
+    for (int size : {15, 16}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (dark ? " px dark" : " px light"));
+            const auto image = screenText(code, size, dark, corvane::test::dejaVuSansMono());
+            EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})),
+                        ElementsAreArray({"function greet(name) {", "const text = 'Hello, ' + name;", "return text;"}));
+        }
+    }
+}
+
 TEST(TesseractRecognizer, EveryModelLevelAndDeviceReadsTheSameLines) {
     TesseractRecognizer recognizer;
     const auto image = screenText(kScreenLines, 13, false);
