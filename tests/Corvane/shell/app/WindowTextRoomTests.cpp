@@ -39,17 +39,22 @@ TEST_P(WindowTexts, TheMenuShowsEveryItemWhole) {
     delegate().menuDidClose();
 }
 
+// Shows each pane in turn and expects every text of it to have the room it needs.
+void expectEveryPaneWhole(PreferencesWindow& window) {
+    for (std::size_t pane = 0; pane < window.panes().size(); ++pane) {
+        window.selectPane(pane);
+        letTheWindowsSettle();
+        SCOPED_TRACE(window.windowTitle().toStdString());
+        EXPECT_EQ(test::textsWantingRoom(window), "");
+    }
+}
+
 TEST_P(WindowTexts, EveryPreferencePaneShowsItsTextsWhole) {
     const test::ScaledDesktopFont font(GetParam());
     delegate().showPreferences();
     auto* window = shownWindow<PreferencesWindow>();
     ASSERT_NE(window, nullptr);
-    for (std::size_t pane = 0; pane < window->panes().size(); ++pane) {
-        window->selectPane(pane);
-        letTheWindowsSettle();
-        SCOPED_TRACE(window->windowTitle().toStdString());
-        EXPECT_EQ(test::textsWantingRoom(*window), "");
-    }
+    expectEveryPaneWhole(*window);
     window->close();
 }
 
@@ -61,12 +66,7 @@ TEST_P(WindowTexts, EveryPreferencePaneStaysWholeWhenTheFontGrowsWhileItIsOpen) 
     ASSERT_NE(window, nullptr);
     letTheWindowsSettle();
     const test::ScaledDesktopFont larger(GetParam());
-    for (std::size_t pane = 0; pane < window->panes().size(); ++pane) {
-        window->selectPane(pane);
-        letTheWindowsSettle();
-        SCOPED_TRACE(window->windowTitle().toStdString());
-        EXPECT_EQ(test::textsWantingRoom(*window), "");
-    }
+    expectEveryPaneWhole(*window);
     window->close();
 }
 
