@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
 #include <utility>
 
 #include <csignal>
@@ -66,6 +67,17 @@ QString readPicture(const CorvaneSession& session, const std::filesystem::path& 
     return QString::fromStdString(read.standardOutput);
 }
 
+// Whether a picture shows drawn text rather than one flat colour: anti-aliased glyphs leave
+// many shades.
+bool looksDrawn(const std::filesystem::path& picture) {
+    const QImage image(QString::fromStdString(picture.string()));
+    std::set<QRgb> shades;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) shades.insert(image.pixel(x, y));
+    }
+    return shades.size() > 8;
+}
+
 // Waits for a standard HUD of Corvane and returns what it says.
 std::optional<QString> waitForHUD(const CorvaneSession& session) {
     std::vector<QString> huds;
@@ -73,14 +85,17 @@ std::optional<QString> waitForHUD(const CorvaneSession& session) {
     if (!pollUntil(shown, 30s, kLookPause)) return std::nullopt;
     const auto area = session.geometry(huds.front());
     if (!area) return std::nullopt;
-    // A HUD fades in: on a busy machine the first look can find it still too faint to read.
+    // A HUD is mapped a moment before it is drawn, a long moment on a busy machine: it is
+    // read once a look finds it drawn, and looks are cheap where a reading is not.
     QString text;
     pollUntil(
         [&] {
-            text = readPicture(session, session.screenshot(*area, "hud"));
+            const auto picture = session.screenshot(*area, "hud");
+            if (!looksDrawn(picture)) return false;
+            text = readPicture(session, picture);
             return !text.trimmed().isEmpty();
         },
-        10s, kLookPause);
+        20s, kLookPause);
     return text;
 }
 

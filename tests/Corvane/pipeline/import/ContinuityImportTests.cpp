@@ -281,9 +281,13 @@ TEST_F(Import, AFailingPageEndsTheImportWithItsFailureAndCopiesNothing) {
     EXPECT_EQ(hudLabels(), QStringList{"Failed"});
 }
 
-// A page of a few hundred kilobytes that poppler draws for seconds (for minutes, had it been
-// a few megabytes), on a page of the given width.
-test::PdfPage drawingBombOfWidth(double width) { return {width, 100, test::drawingBomb(2'000'000), 0, "<< >>", true}; }
+// A page of a few hundred kilobytes that poppler draws for many seconds (for minutes, had it
+// been a few megabytes), on a page of the given width.
+test::PdfPage drawingBombOfWidth(double width) { return {width, 100, test::drawingBomb(4'000'000), 0, "<< >>", true}; }
+
+// Long enough for an ordinary page to be rendered apart on a busy machine under the
+// sanitizers, far too short for the bomb.
+constexpr std::chrono::milliseconds kPageTimeLimit{2000};
 
 std::vector<std::string> noticesOf(const platform::LogCapture& log) {
     std::vector<std::string> notices;
@@ -294,7 +298,7 @@ std::vector<std::string> noticesOf(const platform::LogCapture& log) {
 }
 
 TEST_F(Import, APageThatDrawsPastTheTimeLimitIsSkippedAndTheOthersRead) {
-    receiver().pageProgram.timeLimit = std::chrono::milliseconds(300);
+    receiver().pageProgram.timeLimit = kPageTimeLimit;
     recognizer_->setFallbackOutcome(FakeRecognizer::Action([](const FakeRecognizer::Call& call, std::stop_token) {
         return FakeRecognizer::observations({pageOfWidth(pngWidth(call.imageData)) == 1 ? "Page one" : "Page three"});
     }));
@@ -302,13 +306,13 @@ TEST_F(Import, APageThatDrawsPastTheTimeLimitIsSkippedAndTheOthersRead) {
     ASSERT_TRUE(imported(file("bomb.pdf", test::pdfOf({{100, 100, ""}, drawingBombOfWidth(200), {300, 100, ""}}))));
     EXPECT_EQ(clipboard(), QStringLiteral("Page one\nPage three"));
     EXPECT_EQ(pagesRead(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(noticesOf(log), std::vector<std::string>{"Page 2 of 3 is skipped: its rendering took longer than 0.3 s"});
+    EXPECT_EQ(noticesOf(log), std::vector<std::string>{"Page 2 of 3 is skipped: its rendering took longer than 2.0 s"});
 }
 
 // Pages that draw without end may all share one content stream: after two of them the
 // document is given up, not held for another time limit a page.
 TEST_F(Import, AfterTwoPagesOutOfTimeTheRestAreSkippedUnrendered) {
-    receiver().pageProgram.timeLimit = std::chrono::milliseconds(300);
+    receiver().pageProgram.timeLimit = kPageTimeLimit;
     recognizer_->setFallbackOutcome(FakeRecognizer::observations({"never read"}));
     const platform::LogCapture log;
     const auto bomb = drawingBombOfWidth(100);
@@ -316,8 +320,8 @@ TEST_F(Import, AfterTwoPagesOutOfTimeTheRestAreSkippedUnrendered) {
     EXPECT_EQ(recognizer_->callCount(), 0U);
     EXPECT_EQ(hudLabels(), QStringList{"No Text Detected"});
     EXPECT_EQ(noticesOf(log), (std::vector<std::string>{
-                                  "Page 1 of 4 is skipped: its rendering took longer than 0.3 s",
-                                  "Page 2 of 4 is skipped: its rendering took longer than 0.3 s",
+                                  "Page 1 of 4 is skipped: its rendering took longer than 2.0 s",
+                                  "Page 2 of 4 is skipped: its rendering took longer than 2.0 s",
                                   "Page 3 of 4 and those after it are skipped: 2 pages ran out of rendering time"}));
 }
 
