@@ -1,4 +1,5 @@
 #include "Corvane/app/RunApplication.h"
+#include "Corvane/shell/app/AppDelegate.h"
 #include "Corvane/shell/instance/HandOverReport.h"
 #include "Corvane/shell/instance/SingleInstanceChannel.h"
 #include "platform/desktop/QtStartFailure.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -42,7 +44,10 @@ int main(int argc, char** argv) {
     // Handed over before Qt starts: that needs no display, and a launch that only hands a
     // file over must not become a second instance on the way.
     if (!relaunched) {
-        const auto report = corvane::shell::reportHandOver(channel->claimOrHandOver(request), request);
+        // A file this launch would read itself is checked before it becomes the instance.
+        const auto report = corvane::shell::reportHandOver(
+            channel->claimOrHandOver(request, std::chrono::seconds(10), corvane::shell::AppDelegate::checkLaunchRequest),
+            request);
         if (!report.message.empty()) std::cerr << "corvane: " << report.message << "\n";
         if (report.ends) return report.status;
     }

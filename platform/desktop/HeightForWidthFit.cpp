@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,8 +21,14 @@ void HeightForWidthFit::fit(QWidget& window, Width width) {
                                                   : layout->totalMinimumSize();
     // A window of a fixed width keeps it: its texts wrap at that width.
     const int wide = std::min(std::max(window.width(), least.width()), window.maximumWidth());
-    const int tall = std::max({window.height(), least.height(),
-                               layout->hasHeightForWidth() ? layout->totalHeightForWidth(wide) : 0});
+    int tall = std::max({window.height(), least.height(),
+                         layout->hasHeightForWidth() ? layout->totalHeightForWidth(wide) : 0});
+    // No taller than the screen's room for it, frame included: the lower part of a taller
+    // window is out of reach. A content that needs more scrolls (FittingScrollArea).
+    if (const QScreen* screen = window.screen()) {
+        const int frame = window.frameGeometry().height() - window.height();
+        tall = std::max(std::min(tall, screen->availableGeometry().height() - frame), window.minimumHeight());
+    }
     if (wide != window.width() || tall != window.height()) window.resize(wide, tall);
 }
 
@@ -41,6 +48,10 @@ bool HeightForWidthFit::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::Show:
                 fit(window_, fontChanged_ ? Width::preferred : Width::least);
                 fontChanged_ = false;
+                break;
+            // The window's frame is known only once the window manager has placed it.
+            case QEvent::Move:
+                if (window_.isVisible()) fit(window_);
                 break;
             default:
                 break;

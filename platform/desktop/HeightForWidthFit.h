@@ -21,7 +21,8 @@ public:
     enum class Width { least, preferred };
 
     // Makes `window` as wide as `width` asks and as tall as its layout needs at that width,
-    // where it is narrower or shorter; it never shrinks.
+    // where it is narrower or shorter, but no taller than its screen's available height
+    // holds; it shrinks only to that.
     static void fit(QWidget& window, Width width = Width::least);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 
 namespace corvane::pipeline {
 
@@ -20,6 +21,10 @@ enum class HandedFileImport { began, busy, missing, unreadable };
 // (links are followed to regular files only), is larger than kMaximumImportFileSize or is
 // none of the three types (unreadable), shows "Failed". Main thread.
 HandedFileImport importHandedFile(const std::filesystem::path& file);
+
+// The same check of the file alone, showing and logging nothing (the caller says why): none
+// when an import would read it, missing or unreadable when it would not. Any thread.
+std::optional<HandedFileImport> refusalOfHandedFile(const std::filesystem::path& file);
 
 // The HUD of a handed file refused because Corvane is busy.
 void showHandedFileBusy();

@@ -66,6 +66,20 @@ bool warmUpStillPreparing() {
     return status == pipeline::TextRecognition::WarmUpStatus::waitingForExecutionGate || status == pipeline::TextRecognition::WarmUpStatus::running;
 }
 
+LaunchAnswer answerTo(pipeline::HandedFileImport import) {
+    switch (import) {
+        case pipeline::HandedFileImport::began:
+            return LaunchAnswer::taken;
+        case pipeline::HandedFileImport::busy:
+            return LaunchAnswer::busy;
+        case pipeline::HandedFileImport::missing:
+            return LaunchAnswer::missing;
+        case pipeline::HandedFileImport::unreadable:
+            break;
+    }
+    return LaunchAnswer::failed;
+}
+
 }  // namespace
 
 AppDelegate::AppDelegate(Collaborators collaborators, QObject* parent)
@@ -173,17 +187,13 @@ LaunchAnswer AppDelegate::handleLaunchRequest(const LaunchRequest& request) {
         applicationShouldHandleReopen();
         return LaunchAnswer::taken;
     }
-    switch (openHandedFile(*request.file)) {
-        case pipeline::HandedFileImport::began:
-            return LaunchAnswer::taken;
-        case pipeline::HandedFileImport::busy:
-            return LaunchAnswer::busy;
-        case pipeline::HandedFileImport::missing:
-            return LaunchAnswer::missing;
-        case pipeline::HandedFileImport::unreadable:
-            break;
-    }
-    return LaunchAnswer::failed;
+    return answerTo(openHandedFile(*request.file));
+}
+
+LaunchAnswer AppDelegate::checkLaunchRequest(const LaunchRequest& request) {
+    if (!request.file) return LaunchAnswer::taken;
+    const auto refusal = pipeline::refusalOfHandedFile(*request.file);
+    return refusal ? answerTo(*refusal) : LaunchAnswer::taken;
 }
 
 void AppDelegate::statusBarButtonClicked(StatusItem::Click click) {

@@ -72,6 +72,10 @@ public:
     // A later launch's request, handed over by the single-instance channel; the answer tells
     // that launch what became of it.
     LaunchAnswer handleLaunchRequest(const LaunchRequest& request);
+    // What the same request would be answered if its file is missing or no file an import
+    // reads, asked before the launch becomes the instance (no application object yet):
+    // taken when it would be read.
+    static LaunchAnswer checkLaunchRequest(const LaunchRequest& request);
 
     void statusBarButtonClicked(StatusItem::Click click);
     void captureText();

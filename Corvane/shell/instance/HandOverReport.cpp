@@ -19,6 +19,7 @@ HandOverReport reportHandOver(const HandOver& handOver, const LaunchRequest& req
         case Outcome::withoutChannel:
             return {false, 0, "Corvane runs without taking later launches (" + handOver.reason + ")"};
         case Outcome::answered:
+        case Outcome::refused:
             break;
         case Outcome::unanswered:
             return {true, kNotTaken, "Corvane is already running but " + handOver.reason + "; " + whatWasAsked(request)};

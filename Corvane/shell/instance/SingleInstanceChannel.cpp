@@ -30,8 +30,6 @@ constexpr auto kAcceptPause = 500ms;
 // How often a launch asks again for the lock or the socket of an instance that is
 // starting or ending.
 constexpr auto kRetryPause = 50ms;
-// How long such a launch keeps asking before it takes the instance for one without a socket.
-constexpr auto kReachGrace = 1s;
 constexpr auto kLockPoll = 250ms;
 
 const platform::Logger& logger() {
@@ -58,6 +56,14 @@ std::optional<LaunchRequest> decode(const std::string& bytes) {
     if (!path.empty()) request.file = fs::path(path);
     if (request.file && !request.file->is_absolute()) return std::nullopt;
     return request;
+}
+
+// The launch's own answer to its request, when it is not taken.
+std::optional<HandOver> refusalBy(const SingleInstanceChannel::RequestHandler& check, const LaunchRequest& request) {
+    if (!check) return std::nullopt;
+    const auto answer = check(request);
+    if (answer == LaunchAnswer::taken) return std::nullopt;
+    return HandOver{HandOver::Outcome::refused, answer, {}};
 }
 
 std::optional<LaunchAnswer> answerOf(char byte) {
@@ -164,6 +170,11 @@ SingleInstanceChannel::~SingleInstanceChannel() {
 bool SingleInstanceChannel::tryClaim(std::string& socketProblem) {
     auto lock = platform::FileLock::tryAcquire(lockPath(), 0600);
     if (!lock) return false;
+    claim(std::move(*lock), socketProblem);
+    return true;
+}
+
+void SingleInstanceChannel::claim(platform::FileLock lock, std::string& socketProblem) {
     lock_ = std::move(lock);
     try {
         listener_ = platform::LocalListener::listenAt(socketPath(), kBacklog);
@@ -171,42 +182,49 @@ bool SingleInstanceChannel::tryClaim(std::string& socketProblem) {
         socketProblem = "its socket " + socketPath().string() + " cannot be made: " + describe(error);
         logger().error({"No single-instance socket: ", describe(error)});
     }
-    return true;
 }
 
-HandOver SingleInstanceChannel::claimOrHandOver(const LaunchRequest& request, std::chrono::milliseconds bound) {
+HandOver SingleInstanceChannel::claimOrHandOver(const LaunchRequest& request, std::chrono::milliseconds bound,
+                                                const RequestHandler& check) {
     if (!unavailable_.empty()) {
+        if (auto refusal = refusalBy(check, request)) return *refusal;
         logger().notice({"Corvane runs without taking later launches: ", unavailable_});
         return {HandOver::Outcome::withoutChannel, {}, unavailable_};
     }
     const auto start = Clock::now();
     const auto deadline = start + bound;
-    const auto reachDeadline = std::min(deadline, start + kReachGrace);
+    const auto leaveDeadline = std::min(deadline, start + kLeaveGrace);
     for (;;) {
-        std::string socketProblem;
+        std::optional<platform::FileLock> lock;
         try {
-            if (tryClaim(socketProblem)) {
-                if (socketProblem.empty()) return {HandOver::Outcome::claimed, {}, {}};
-                return {HandOver::Outcome::withoutChannel, {}, socketProblem};
-            }
+            lock = platform::FileLock::tryAcquire(lockPath(), 0600);
         } catch (const platform::Error& error) {
+            if (auto refusal = refusalBy(check, request)) return *refusal;
             return {HandOver::Outcome::withoutChannel, {}, "its lock " + lockPath().string() + " cannot be taken: " + describe(error)};
         }
+        if (lock) {
+            // Checked with the lock held but before the socket is made: a launch that would
+            // read nothing starts no instance, and launches meanwhile wait as for one starting.
+            if (auto refusal = refusalBy(check, request)) return *refusal;
+            std::string socketProblem;
+            claim(std::move(*lock), socketProblem);
+            if (socketProblem.empty()) return {HandOver::Outcome::claimed, {}, {}};
+            return {HandOver::Outcome::withoutChannel, {}, socketProblem};
+        }
         // Another instance holds the lock: it runs, and only it may answer.
-        bool sent = false;
-        bool queueFull = false;
-        HandOver handOver = handTo(request, deadline, sent, queueFull);
-        // A request once sent is never sent twice. Before that, an instance whose queue is full
-        // is asked again until the bound, and one that is starting (the socket comes right
-        // after the lock) or ending (the lock goes right after the socket) for a moment.
-        if (handOver.outcome != HandOver::Outcome::unanswered || sent) return handOver;
-        if (Clock::now() >= (queueFull ? deadline : reachDeadline)) return handOver;
+        Attempt attempt;
+        HandOver handOver = handTo(request, deadline, attempt);
+        // A request once taken is never sent twice. An instance whose queue is full is asked
+        // again until the bound; one that is starting (the socket comes right after the lock)
+        // or ending (its socket goes with the process, a moment before the lock, and drops the
+        // requests it never took) until it is there or gone.
+        if (handOver.outcome != HandOver::Outcome::unanswered || (attempt.sent && !attempt.dropped)) return handOver;
+        if (Clock::now() >= (attempt.queueFull ? deadline : leaveDeadline)) return handOver;
         std::this_thread::sleep_for(kRetryPause);
     }
 }
 
-HandOver SingleInstanceChannel::handTo(const LaunchRequest& request, Clock::time_point deadline, bool& sent,
-                                       bool& queueFull) const {
+HandOver SingleInstanceChannel::handTo(const LaunchRequest& request, Clock::time_point deadline, Attempt& attempt) const {
     if (request.file && !request.file->is_absolute()) {
         return {HandOver::Outcome::unsendable, {}, "the path is not absolute"};
     }
@@ -215,7 +233,7 @@ HandOver SingleInstanceChannel::handTo(const LaunchRequest& request, Clock::time
     int error = 0;
     const auto socket = platform::connectLocal(socketPath(), error);
     if (!socket.isOpen()) {
-        queueFull = error == EAGAIN;
+        attempt.queueFull = error == EAGAIN;
         return {HandOver::Outcome::unanswered, {}, "its socket cannot be reached: " + describe(error)};
     }
     const auto listener = platform::peerUser(socket.get());
@@ -223,13 +241,18 @@ HandOver SingleInstanceChannel::handTo(const LaunchRequest& request, Clock::time
         logger().error({"The single-instance socket belongs to another user; nothing was sent"});
         return {HandOver::Outcome::foreignListener, {}, socketPath().string()};
     }
-    sent = true;
+    attempt.sent = true;
     if (!platform::sendAll(socket.get(), bytes, deadline)) {
+        attempt.dropped = Clock::now() < deadline;
         return {HandOver::Outcome::unanswered, {}, "it did not take the request"};
     }
     const auto reply = platform::receiveByte(socket.get(), deadline);
     const auto answer = reply ? answerOf(*reply) : std::nullopt;
-    if (!answer) return {HandOver::Outcome::unanswered, {}, "it did not answer"};
+    if (!answer) {
+        // Before the deadline: the instance closed the connection without answering.
+        attempt.dropped = !reply && Clock::now() < deadline;
+        return {HandOver::Outcome::unanswered, {}, "it did not answer"};
+    }
     return {HandOver::Outcome::answered, *answer, {}};
 }
 

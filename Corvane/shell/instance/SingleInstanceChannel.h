@@ -51,6 +51,7 @@ enum class LaunchAnswer : char {
 struct HandOver {
     enum class Outcome {
         claimed,          // no instance ran: this one is it now, and takes the launches to come
+        refused,          // no instance ran, and this launch's own check answered `answer`: it is none
         withoutChannel,   // this one runs, but without taking launches (`reason`)
         answered,         // the running instance answered `answer`
         unanswered,       // an instance runs, but took nothing within the bound (`reason`)
@@ -84,6 +85,10 @@ public:
     static constexpr std::chrono::seconds kRequestDeadline{2};
     // A path of at most PATH_MAX bytes with its terminating zero.
     static constexpr std::size_t kMaximumRequestSize = 4096;
+    // How long a launch waits for an instance that is starting or ending to answer or to let
+    // go of its lock: longer than a quit waits for the work under way (1.5 s), so that a
+    // launch during a quit becomes the next instance.
+    static constexpr std::chrono::seconds kLeaveGrace{4};
 
     // "$XDG_RUNTIME_DIR/<bundle identifier>", made when missing; none when the user has no
     // private runtime folder, and `reason` then says why.
@@ -98,7 +103,12 @@ public:
     // Before the event loop, and needing none: takes the channel when no instance holds it,
     // listening at once so that launches from now on wait for this instance's answer; or
     // hands `request` to the instance that holds it and waits at most `bound` for its answer.
-    HandOver claimOrHandOver(const LaunchRequest& request, std::chrono::milliseconds bound = std::chrono::seconds(10));
+    // An instance on its way out (its lock held, its socket gone, refusing, or closed on the
+    // request unanswered) is waited for, at most kLeaveGrace, and then taken over. When this
+    // launch would become the instance (or one without a channel), `check` answers its request
+    // first, and an answer other than taken ends it as `refused`, without taking the channel.
+    HandOver claimOrHandOver(const LaunchRequest& request, std::chrono::milliseconds bound = std::chrono::seconds(10),
+                             const RequestHandler& check = {});
 
     // Starts answering requests through `handler` (event loop). False, and logged, when this
     // instance did not claim the channel or has no socket.
@@ -117,10 +127,18 @@ public:
 private:
     class Connection;
 
+    // How a hand-over that reached no answer went.
+    struct Attempt {
+        bool sent = false;       // the request went out
+        bool queueFull = false;  // the instance's queue had no room for it
+        bool dropped = false;    // the connection ended before the deadline, unanswered
+    };
+
     // True once this process holds the lock; a socket it cannot make is logged and left out.
     bool tryClaim(std::string& socketProblem);
-    HandOver handTo(const LaunchRequest& request, std::chrono::steady_clock::time_point deadline, bool& sent,
-                    bool& queueFull) const;
+    // Keeps `lock` and makes the socket beside it.
+    void claim(platform::FileLock lock, std::string& socketProblem);
+    HandOver handTo(const LaunchRequest& request, std::chrono::steady_clock::time_point deadline, Attempt& attempt) const;
     void startAccepting();
     void acceptPending();
     void pauseAccepting();

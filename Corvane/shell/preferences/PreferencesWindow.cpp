@@ -1,5 +1,6 @@
 #include "Corvane/shell/preferences/PreferencesWindow.h"
 
+#include "platform/desktop/FittingScrollArea.h"
 #include "platform/desktop/HeightForWidthFit.h"
 
 #include <QAction>
@@ -28,7 +29,8 @@ PreferencesWindow::PreferencesWindow(std::vector<std::unique_ptr<PreferencePane>
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolBar_);
-    layout->addWidget(stack_);
+    // A pane taller than the screen scrolls in a window the screen holds.
+    layout->addWidget(new platform::desktop::FittingScrollArea(stack_));
 
     for (auto& pane : panes) {
         panes_.push_back(pane.get());

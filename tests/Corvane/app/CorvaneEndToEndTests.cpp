@@ -310,6 +310,41 @@ TEST(CorvaneEndToEnd, ALaunchWithAMissingFileOrOneThatIsNoImageSaysWhichAndFails
     EXPECT_TRUE(session.isRunning());
 }
 
+// With no Corvane running, a launch whose file is missing or no image says so as a hand-over
+// would, and starts no instance; a launch with an image becomes the instance and reads it.
+TEST(CorvaneEndToEnd, WithNoInstanceALaunchOfAMissingFileOrOneThatIsNoImageSaysWhichAndStartsNone) {
+    CorvaneSession session;
+    ASSERT_TRUE(session.waitForTrayIcon());
+    // The same display, but a runtime folder where no instance holds the channel.
+    const auto runtime = session.folder() / "alone";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    auto environment = session.environment();
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    const auto channel = runtime / "app.corvane.Corvane";
+    const auto missing = session.folder() / "gone.png";
+    const auto notes = session.folder() / "notes.png";
+    writeFile(notes, "plain text");
+    for (const auto& [file, why] : {std::pair{missing, std::string("it does not exist")},
+                                    std::pair{notes, std::string("it is not a PNG, JPEG or PDF file Corvane can read")}}) {
+        SCOPED_TRACE(file.string());
+        // Bounded well below what starting an instance would take to be stopped: one that
+        // started runs on, and is killed at the bound.
+        const auto launch = runToEnd(CORVANE_PROGRAM, {QString::fromStdString(file.string())}, environment, 20s);
+        EXPECT_EQ(launch.exitCode, 1);
+        EXPECT_EQ(launch.standardError, "corvane: " + file.string() + " was not opened: " + why + "\n");
+        EXPECT_FALSE(std::filesystem::exists(channel / "channel.socket"));
+    }
+    session.setClipboard("before");
+    const auto picture = writeTextPicture(session.folder() / "first.png", sceneParagraphTwo().front());
+    const ChildProcess first(CORVANE_PROGRAM, {QString::fromStdString(picture.string())}, environment);
+    const auto text = session.waitForClipboardChange(QStringLiteral("before"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(linesOf(*text), linesOf(sceneParagraphTwo()));
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_TRUE(std::filesystem::exists(channel / "channel.socket"));
+}
+
 // No instance to hand over to and no display to start on: a message and a failure, no crash.
 TEST(CorvaneEndToEnd, WithoutADisplayAndNoRunningInstanceALaunchFailsWithAMessage) {
     TemporaryFolder folder;

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace corvane::test {
 namespace {
@@ -164,15 +165,20 @@ TEST(QuittingDuringAReading, AQuitDuringACapturesReadingEndsIt) {
 }
 
 // A launch right after the quit must not become a second instance while the first still
-// finishes its reading: the first keeps the lock until none of its workers is left.
-TEST(QuittingDuringAReading, ALaunchRightAfterTheQuitDoesNotRunBesideTheInstanceStillFinishing) {
+// finishes its reading: the first keeps the lock until none of its workers is left. The
+// launch waits for it to be gone and then becomes the instance in its place.
+TEST(QuittingDuringAReading, ALaunchDuringTheQuitWaitsForTheInstanceStillFinishingAndTakesItsPlace) {
     CorvaneSession session;
     ASSERT_NO_FATAL_FAILURE(startImport(session, writeDensePage(session.folder() / "dense.png")));
     const auto lock = session.socketPath().parent_path() / "channel.lock";
     const auto instance = static_cast<pid_t>(session.pid());
     ASSERT_EQ(lockHolder(lock), instance);
+    // Into the engine's page layout, which has no stop point: the quit then takes its whole bound.
+    std::this_thread::sleep_for(2s);
     ::kill(instance, SIGTERM);
-    const ChildProcess launch(CORVANE_PROGRAM, {}, session.environment());
+    // Once the quit is under way, as a person's second launch would be.
+    std::this_thread::sleep_for(200ms);
+    ChildProcess launch(CORVANE_PROGRAM, {}, session.environment());
     pid_t besideWorkers = 0;
     const bool ended = pollUntil(
         [&] {
@@ -187,6 +193,9 @@ TEST(QuittingDuringAReading, ALaunchRightAfterTheQuitDoesNotRunBesideTheInstance
                                    "had its workers";
     const auto finished = session.waitForEnd(kQuitBound);
     EXPECT_EQ(finished.exitCode, 0) << finished.standardError;
+    EXPECT_TRUE(pollUntil([&] { return lockHolder(lock) == static_cast<pid_t>(launch.pid()) || !launch.isRunning(); },
+                          kQuitBound, kLookPause));
+    EXPECT_EQ(lockHolder(lock), static_cast<pid_t>(launch.pid())) << launch.waitForEnd(1s).standardError;
 }
 
 }  // namespace

@@ -207,6 +207,34 @@ TEST_F(Channel, AnInstanceStartedByOneThatIsQuittingTakesTheChannelWhenItIsFree)
     relaunched.stopListening();
 }
 
+// An instance on its way out takes no more requests and lets go of the channel when it
+// ends: a launch meanwhile waits for that and becomes the instance after it.
+TEST_F(Channel, ALaunchDuringAQuitBecomesTheInstanceOnceTheQuittingOneLetsGo) {
+    auto quitting = std::make_unique<SingleInstanceChannel>(folder_.path());
+    ASSERT_EQ(quitting->claimOrHandOver({}).outcome, Outcome::claimed);
+    std::optional<HandOver> handed;
+    std::thread launcher([&] { handed = launch(picture_); });
+    std::this_thread::sleep_for(500ms);
+    quitting.reset();
+    launcher.join();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->outcome, Outcome::claimed) << handed->reason;
+}
+
+// A launch that would become the instance checks its own request first: one it would not
+// read leaves the channel to the next launch.
+TEST_F(Channel, ALaunchThatRefusesItsOwnRequestTakesNoChannel) {
+    SingleInstanceChannel refusing(folder_.path());
+    const auto handed = refusing.claimOrHandOver(picture_, 10s, [](const LaunchRequest&) { return LaunchAnswer::missing; });
+    EXPECT_EQ(handed.outcome, Outcome::refused);
+    EXPECT_EQ(handed.answer, LaunchAnswer::missing);
+    EXPECT_TRUE(isLockFree());
+    EXPECT_FALSE(fs::exists(folder_ / "channel.socket"));
+    SingleInstanceChannel reading(folder_.path());
+    EXPECT_EQ(reading.claimOrHandOver(picture_, 10s, [](const LaunchRequest&) { return LaunchAnswer::taken; }).outcome,
+              Outcome::claimed);
+}
+
 // Whatever sits at the socket's place stays; the instance runs without taking launches and
 // later launches end instead of becoming instances of their own.
 TEST_F(Channel, SomethingElseAtTheSocketPathLeavesOneInstanceWithoutChannel) {
@@ -413,6 +441,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "/tmp/picture.png was not opened: it does not exist"},
                       ReportCase{"Failed", {Outcome::answered, LaunchAnswer::failed, {}}, true, 1,
                                  "/tmp/picture.png was not opened: it is not a PNG, JPEG or PDF file Corvane can read"},
+                      ReportCase{"RefusedBeforeBecomingTheInstance", {Outcome::refused, LaunchAnswer::missing, {}}, true, 1,
+                                 "/tmp/picture.png was not opened: it does not exist"},
                       ReportCase{"Unanswered", {Outcome::unanswered, {}, "it did not answer"}, true, 1, "did not answer"},
                       ReportCase{"Foreign", {Outcome::foreignListener, {}, "/run/x"}, true, 1, "another user"},
                       ReportCase{"WithoutChannel", {Outcome::withoutChannel, {}, "no folder"}, false, 0, "no folder"}),

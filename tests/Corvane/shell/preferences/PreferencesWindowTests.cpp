@@ -1,9 +1,13 @@
 #include "Corvane/shell/preferences/PreferencesWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,21 @@ protected:
 const std::vector<std::pair<QString, QString>> kThreePanes{{QStringLiteral("General"), QStringLiteral("General")},
                                                             {QStringLiteral("CustomWords"), QStringLiteral("Custom Words")},
                                                             {QStringLiteral("Shortcuts"), QStringLiteral("Shortcuts")}};
+
+// A pane taller than the screen (a large desktop font on a small screen) scrolls inside a
+// window the screen holds, rather than push the window's lower part off the screen.
+TEST_F(PreferencesWindowTest, APaneTallerThanTheScreenScrollsInAWindowTheScreenHolds) {
+    auto window = makeWindow(kThreePanes);
+    auto* lines = new QVBoxLayout(panes_[0]);
+    for (int line = 0; line < 80; ++line) lines->addWidget(new QLabel(QStringLiteral("Line %1").arg(line)));
+    window->showWindow();
+    QApplication::processEvents();
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_GT(panes_[0]->minimumSizeHint().height(), available.height()) << "the pane fits the screen";
+    EXPECT_LE(window->minimumHeight(), available.height());
+    EXPECT_LE(window->height(), available.height());
+    EXPECT_GE(window->height(), available.height() / 2) << "the window takes the room the screen has";
+}
 
 TEST_F(PreferencesWindowTest, ASinglePaneHasNoToolbar) {
     auto window = makeWindow({{QStringLiteral("General"), QStringLiteral("General")}});
