@@ -1,6 +1,7 @@
 #include "Corvane/pipeline/layout/SeparatorRule.h"
 
 #include "Corvane/pipeline/layout/CharacterCase.h"
+#include "platform/vision/HanKanaCharacters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,15 @@ SeparatorDecision decideSeparator(const LineBoundary& boundary, ClosedRange faul
         if (check.fires(boundary, faultRange)) return {check.separator, check.rule};
     }
     return {};
+}
+
+std::string_view separatorText(TextLineSeparator separator, const LineBoundary& boundary) {
+    if (separator == TextLineSeparator::space &&
+        platform::vision::startsWrittenWithoutSpaces(boundary.previousLastCharacter) &&
+        platform::vision::startsWrittenWithoutSpaces(boundary.currentFirstCharacter)) {
+        return {};
+    }
+    return rawValue(separator);
 }
 
 }  // namespace corvane::pipeline

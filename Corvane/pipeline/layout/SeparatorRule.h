@@ -40,4 +40,9 @@ struct SeparatorDecision {
 // fires decides. `faultRange` is the accepted previous height in percent of the current.
 SeparatorDecision decideSeparator(const LineBoundary& boundary, ClosedRange faultRange);
 
+// The text `separator` puts between two lines: nothing for a space between a line that
+// ends and one that begins with a Han or kana character (Chinese and Japanese put no space
+// where a paragraph's line wraps, as they put none between words), else the separator.
+std::string_view separatorText(TextLineSeparator separator, const LineBoundary& boundary);
+
 }  // namespace corvane::pipeline

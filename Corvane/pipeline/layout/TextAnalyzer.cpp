@@ -78,7 +78,7 @@ TextAnalyzer::Texts TextAnalyzer::makeTexts() const {
     const double blockWidth = width(textBlock_.rect());
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto boundary = LineBoundary::between(lines[i - 1], lines[i], blockWidth);
-        joined.append(rawValue(decideSeparator(boundary, faultRange_).separator)).append(lines[i].text);
+        joined.append(separatorText(decideSeparator(boundary, faultRange_).separator, boundary)).append(lines[i].text);
         withLineBreaks.append(lineBreakBetween(boundary)).append(lines[i].text);
     }
     return {cleanedUpText(withLineBreaks), cleanedUpText(joined)};

@@ -1,25 +1,12 @@
 #include "platform/vision/tesseract/detail/HanKanaSpacing.h"
 
-#include <unicode/uchar.h>
-#include <unicode/uscript.h>
+#include "platform/vision/HanKanaCharacters.h"
+
 #include <unicode/utf8.h>
 
-#include <array>
 #include <cstdint>
 
 namespace platform::vision {
-namespace {
-
-bool writtenWithoutSpaces(UChar32 c) {
-    static constexpr std::array kScripts{USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_BOPOMOFO};
-    for (const auto script : kScripts) {
-        if (uscript_hasScript(c, script)) return true;
-    }
-    const auto width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
-    return width == U_EA_FULLWIDTH && u_ispunct(c);
-}
-
-}  // namespace
 
 std::string withoutSpacesBetweenHanAndKana(std::string_view line) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
@@ -37,7 +24,7 @@ std::string withoutSpacesBetweenHanAndKana(std::string_view line) {
             if (spacesFrom < 0) spacesFrom = start;
             continue;
         }
-        const bool closes = writtenWithoutSpaces(c);
+        const bool closes = isWrittenWithoutSpaces(static_cast<char32_t>(c));
         if (spacesFrom >= 0 && !(previousCloses && closes)) {
             result.append(line.substr(static_cast<std::size_t>(spacesFrom), static_cast<std::size_t>(start - spacesFrom)));
         }

@@ -19,6 +19,8 @@ struct LineWord {
     // Whether the engine saw a gap before the word: it splits a run of Chinese, Japanese or
     // Korean characters that stand close together into a word per character, with none.
     bool spaceBefore = true;
+    // Whether a model other than the first of the engine's read it.
+    bool byLaterModel = false;
 };
 
 // Whether a word holds a character whose ink the corrections look at.

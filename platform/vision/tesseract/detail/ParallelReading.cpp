@@ -180,7 +180,8 @@ std::vector<RecognizedTextObservation> readBand(EnginePool::Engine& engine, cons
         if (monitor.deadlinePassed()) page.deadline.giveUp();
         throwVNError(VNErrorOperationFailed, "Text recognition did not complete");
     }
-    return readTextLines(engine, page.geometry);
+    FirstModelWords firstModel(page.pool, page.engine);
+    return readTextLines(engine, page.geometry, firstModel);
 }
 
 std::vector<RecognizedTextObservation> readBandsInParallel(const SharedPage& page, EnginePool::Lease& first,

@@ -30,6 +30,26 @@ namespace {
 // started late (loading its model) takes more, and they all finish close together.
 constexpr std::size_t kBandsPerEngine = 3;
 
+// Lines a band of a Chinese, Japanese or Korean page holds at least. Read as a block of
+// one or two lines, the strokes standing highest in a row of Hangul came back as a line of
+// their own above the row ("히 를" over "그 안의 글자를"), and a Han character of a line read
+// alone as another one; read with the lines around them, they read as on the whole page.
+// A page of fewer lines is read whole, as the command line reads it; a larger one is still
+// shared out, in long bands, so that a screen full of text is read in its time.
+constexpr std::size_t kEastAsianLinesPerBand = 8;
+
+std::size_t lineCount(const std::vector<LaidOutBlock>& blocks) {
+    std::size_t lines = 0;
+    for (const auto& block : blocks) lines += block.lines.size();
+    return lines;
+}
+
+// How many bands the page is cut into, at most.
+std::size_t wantedBands(const std::vector<LaidOutBlock>& blocks, std::size_t engines, bool eastAsian) {
+    if (!eastAsian) return engines * kBandsPerEngine;
+    return std::clamp<std::size_t>(lineCount(blocks) / kEastAsianLinesPerBand, 1, engines * kBandsPerEngine);
+}
+
 void configure(tesseract::TessBaseAPI& engine, const ReadingSettings& settings, PIX* image) {
     engine.SetPageSegMode(settings.pageSegmentation);
     engine.SetVariable("tessedit_do_invert", settings.retriesInvertedLines ? "1" : "0");
@@ -88,7 +108,8 @@ bool readsAsOneBlock(tesseract::TessBaseAPI& engine, const std::vector<LaidOutBl
     return binary && layoutBreaksText(blocks, *binary);
 }
 
-std::vector<RecognizedTextObservation> recognizeWhole(tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry,
+std::vector<RecognizedTextObservation> recognizeWhole(EnginePool& pool, const EngineSettings& settings,
+                                                      tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry,
                                                       const ReadingDeadline& deadline,
                                                       const std::stop_token& stopToken,
                                                       const ProgressObserver& observer) {
@@ -100,7 +121,8 @@ std::vector<RecognizedTextObservation> recognizeWhole(tesseract::TessBaseAPI& en
         throwVNError(VNErrorOperationFailed, "Text recognition did not complete");
     }
     platform::traceStage("recognition.recognized");
-    return readTextLines(engine, geometry);
+    FirstModelWords firstModel(pool, settings);
+    return readTextLines(engine, geometry, firstModel);
 }
 
 // What the first engine made of the page: its lines, or the bands to share out.
@@ -131,12 +153,12 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
             engine.Clear();
             engine.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
             engine.SetImage(prepared.pix.get());
-            first.lines = recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer);
+            first.lines = recognizeWhole(pool, settings.engine, engine, prepared.geometry, deadline, stopToken, observer);
             return first;
         }
         // A table is read in bands of whole rows even on one engine.
         const bool hasTables = joinTables(blocks);
-        first.bands = readingBands(blocks, engines * kBandsPerEngine);
+        first.bands = readingBands(blocks, wantedBands(blocks, engines, eastAsian));
         deadline.check();
         first.wanted = std::min(engines, first.bands.size());
         // A large page takes longer than loading an engine, so the engines it lacks are
@@ -147,7 +169,7 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
                                            : std::min(first.wanted, 1 + pool.idleCount(settings.engine));
         if (first.engines > 1 || (hasTables && !first.bands.empty())) return first;
     }
-    first.lines = recognizeWhole(engine, prepared.geometry, deadline, stopToken, observer);
+    first.lines = recognizeWhole(pool, settings.engine, engine, prepared.geometry, deadline, stopToken, observer);
     return first;
 }
 

@@ -39,6 +39,20 @@ private:
     PIX* page_;
 };
 
+// What a line's words are read with: the page's ink, and the first of the engine's models
+// ("kor" of "kor+eng") with its reader of the words the others read.
+struct LineContext {
+    InkPage& ink;
+    std::string firstModel;
+    FirstModelWords& rereading;
+};
+
+std::string firstModelOf(tesseract::TessBaseAPI& engine) {
+    const char* languages = engine.GetInitLanguagesAsString();
+    const std::string all = languages != nullptr ? languages : "";
+    return all.substr(0, all.find('+'));
+}
+
 std::vector<PixelRect> characterBoxesOf(const tesseract::LTRResultIterator& word) {
     std::vector<PixelRect> boxes;
     tesseract::LTRResultIterator symbol(word);
@@ -50,12 +64,14 @@ std::vector<PixelRect> characterBoxesOf(const tesseract::LTRResultIterator& word
     return boxes;
 }
 
-std::vector<LineWord> wordsOf(const tesseract::LTRResultIterator& line) {
+std::vector<LineWord> wordsOf(const tesseract::LTRResultIterator& line, std::string_view firstModel) {
     std::vector<LineWord> words;
     tesseract::LTRResultIterator word(line);
     do {
         LineWord found{textOf(word, tesseract::RIL_WORD), {}};
         found.spaceBefore = word.BlanksBeforeWord() > 0;
+        const char* model = word.WordRecognitionLanguage();
+        found.byLaterModel = model != nullptr && model != firstModel;
         word.BoundingBox(tesseract::RIL_WORD, &found.box.left, &found.box.top, &found.box.right, &found.box.bottom);
         if (needsCharacterBoxes(found.text)) found.characters = characterBoxesOf(word);
         if (!found.text.empty()) words.push_back(std::move(found));
@@ -73,17 +89,22 @@ int baselineOf(const tesseract::LTRResultIterator& line) {
 // Its words are joined as the engine writes out a page, not as it writes out a line (with
 // a space between every two words, Han characters and Hangul syllables read as words of
 // their own among them).
-std::string inkCorrectedText(const tesseract::LTRResultIterator& line, InkPage& ink) {
-    auto words = wordsOf(line);
-    if (PIX* page = ink.get(); page != nullptr && !words.empty()) correctFromInk(words, *page, baselineOf(line));
+std::string inkCorrectedText(const tesseract::LTRResultIterator& line, LineContext& context) {
+    auto words = wordsOf(line, context.firstModel);
+    if (PIX* page = context.ink.get(); page != nullptr && !words.empty()) {
+        context.rereading.correct(words, *page);
+        correctFromInk(words, *page, baselineOf(line));
+    }
     return joinedWords(words);
 }
 
-std::string readingText(const tesseract::LTRResultIterator& line, InkPage& ink) { return inkCorrectedText(line, ink); }
+std::string readingText(const tesseract::LTRResultIterator& line, LineContext& context) {
+    return inkCorrectedText(line, context);
+}
 
 // Words running right to left keep the engine's text: the ink corrections look for marks
 // at the head of a left-to-right line.
-std::string readingText(const tesseract::ResultIterator& line, InkPage&) {
+std::string readingText(const tesseract::ResultIterator& line, LineContext&) {
     return textOf(line, tesseract::RIL_TEXTLINE);
 }
 
@@ -95,8 +116,8 @@ bool blank(const std::string& text) {
 // reading order, LTRResultIterator's keeps them in the order they stand.
 template <typename Lines>
 std::optional<RecognizedTextObservation> observation(const Lines& line, const PreparedGeometry& geometry,
-                                                     InkPage& ink) {
-    std::string text = withoutSpacesBetweenHanAndKana(readingText(line, ink));
+                                                     LineContext& context) {
+    std::string text = withoutSpacesBetweenHanAndKana(readingText(line, context));
     // A frame or a rule the engine took for a line of text reads as spaces alone.
     if (blank(text)) return std::nullopt;
     PixelRect box;
@@ -110,10 +131,11 @@ std::optional<RecognizedTextObservation> observation(const Lines& line, const Pr
 }
 
 template <typename Lines>
-std::vector<RecognizedTextObservation> observations(Lines& line, const PreparedGeometry& geometry, InkPage& ink) {
+std::vector<RecognizedTextObservation> observations(Lines& line, const PreparedGeometry& geometry,
+                                                    LineContext& context) {
     std::vector<RecognizedTextObservation> lines;
     do {
-        if (auto found = observation(line, geometry, ink)) lines.push_back(std::move(*found));
+        if (auto found = observation(line, geometry, context)) lines.push_back(std::move(*found));
     } while (line.Next(tesseract::RIL_TEXTLINE));
     return lines;
 }
@@ -135,7 +157,8 @@ std::string lineText(const char* text) {
     return line;
 }
 
-std::vector<RecognizedTextObservation> readTextLines(tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry) {
+std::vector<RecognizedTextObservation> readTextLines(tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry,
+                                                     FirstModelWords& firstModel) {
     std::unique_ptr<tesseract::ResultIterator> iterator(engine.GetIterator());
     if (!iterator) return {};
     // ResultIterator goes back to the top of the page to find where each line and word
@@ -145,8 +168,9 @@ std::vector<RecognizedTextObservation> readTextLines(tesseract::TessBaseAPI& eng
     // which is the reading order unless some words run right to left.
     tesseract::LTRResultIterator inPlace(*iterator);
     InkPage ink(engine);
-    if (hasRightToLeftWords(inPlace)) return observations(*iterator, geometry, ink);
-    return observations(inPlace, geometry, ink);
+    LineContext context{ink, firstModelOf(engine), firstModel};
+    if (hasRightToLeftWords(inPlace)) return observations(*iterator, geometry, context);
+    return observations(inPlace, geometry, context);
 }
 
 }  // namespace platform::vision

@@ -139,7 +139,29 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"DecomposedLowercaseStartRunsOn",
                    {fragment("Top", 0.85), fragment("e\xCC\x81tude", 0.75, 0.0)},
                    "Top\ne\xCC\x81tude",
-                   "Top e\xCC\x81tude"}),
+                   "Top e\xCC\x81tude"},
+        // Chinese and Japanese run on across a wrapped line without a space; a line that
+        // ends or begins in Latin letters, digits or Hangul keeps it.
+        LayoutCase{"WrappedChineseRunsOnWithoutASpace",
+                   {fragment("螢幕上的文字可以直接複製到剪貼簿，", 0.85), fragment("無需手動輸入。", 0.78)},
+                   "螢幕上的文字可以直接複製到剪貼簿，\n無需手動輸入。",
+                   "螢幕上的文字可以直接複製到剪貼簿，無需手動輸入。"},
+        LayoutCase{"WrappedJapaneseRunsOnWithoutASpace",
+                   {fragment("東京都の天気は", 0.85), fragment("晴れです。", 0.78)},
+                   "東京都の天気は\n晴れです。",
+                   "東京都の天気は晴れです。"},
+        LayoutCase{"ChineseBeforeLatinKeepsTheSpace",
+                   {fragment("请安装", 0.85), fragment("Corvane 2.0", 0.78)},
+                   "请安装\nCorvane 2.0",
+                   "请安装 Corvane 2.0"},
+        LayoutCase{"DigitBeforeChineseKeepsTheSpace",
+                   {fragment("版本 2", 0.85), fragment("已保存", 0.78)},
+                   "版本 2\n已保存",
+                   "版本 2 已保存"},
+        LayoutCase{"WrappedKoreanKeepsTheSpace",
+                   {fragment("클립보드에 복사할 수", 0.85), fragment("있습니다.", 0.78)},
+                   "클립보드에 복사할 수\n있습니다.",
+                   "클립보드에 복사할 수 있습니다."}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TextAnalyzer, KeepsTheRecognizedTextsOfItsObservations) {

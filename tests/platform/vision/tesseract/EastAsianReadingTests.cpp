@@ -4,9 +4,15 @@
 #include "tests/platform/vision/tesseract/RecognitionSamples.h"
 #include "tests/support/CaseName.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::vision {
@@ -67,6 +73,55 @@ INSTANTIATE_TEST_SUITE_P(
                       corvane::test::nanumGothic(), true},
         EastAsianCase{"SimplifiedChineseNoto", {"欢迎使用文字识别今天天气很好。", "设置已保存请重新启动应用程序。"},
                       "zh-Hans", 29, corvane::test::notoSansCjk()}),
+    corvane::test::CaseName());
+
+// Words of `reading` with a Latin letter that `lines` do not hold.
+std::vector<std::string> inventedLatinWords(const std::string& reading, const std::vector<std::string>& lines) {
+    std::vector<std::string> invented;
+    std::istringstream words(reading);
+    for (std::string word; words >> word;) {
+        const bool latin = std::any_of(word.begin(), word.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        if (latin && written(lines).find(word) == std::string::npos) invented.push_back(word);
+    }
+    return invented;
+}
+
+// Korean paragraphs at the sizes of a window's running text, read once the pool holds idle
+// engines, as every capture after the first is: no word of the English model's capitals
+// where Hangul stands ("SxS" for "글자를", "AHS" for "언어를" after "OCR"), the Latin words
+// among them as written, and as many lines as there are.
+class KoreanParagraph : public EastAsianReading {};
+
+TEST_P(KoreanParagraph, ReadsNoLatinWordThatIsNotThere) {
+    const auto& sample = GetParam();
+    const auto image = samples::screenText(sample.lines, sample.pixelSize, sample.dark, sample.font);
+    TesseractRecognizer recognizer({{}, pool_, {}});
+    RecognitionConfiguration configuration;
+    configuration.languages = {sample.locale};
+    recognizer.recognize(image.png, configuration, {});
+    for (int wait = 0; wait < 100 && pool_->idleCount() < 2; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto lines = samples::lineTexts(recognizer.recognize(image.png, configuration, {}));
+    EXPECT_EQ(lines.size(), sample.lines.size());
+    EXPECT_THAT(inventedLatinWords(written(lines), sample.lines), ::testing::IsEmpty());
+    TesseractImageAnalyzer analyzer(pool_);
+    EXPECT_THAT(inventedLatinWords(analyzer.analyze(image.png, {sample.locale}, {}), sample.lines),
+                ::testing::IsEmpty());
+}
+
+const std::vector<std::string> kKoreanParagraph{
+    "화면의 글자를 그대로 클립보드에 복사할 수", "있습니다. 영역을 선택하면 그 안의 글자를",
+    "읽어서 결과를 저장합니다. 글자를 찾지", "못하면 알림을 표시합니다. 인식 언어는", "설정에서 바꿀 수 있습니다."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, KoreanParagraph,
+    ::testing::Values(
+        EastAsianCase{"NotoDark13", kKoreanParagraph, "ko-KR", 13, corvane::test::notoSansCjk(), true},
+        EastAsianCase{"WenQuanYiLight16", kKoreanParagraph, "ko-KR", 16},
+        EastAsianCase{"LatinAmongHangul",
+                      {"Corvane 2.0을 설치했습니다. 설정에서 OCR 언어를", "Settings 메뉴의 Language 항목을 선택하세요."},
+                      "ko-KR", 16, corvane::test::notoSansCjk()}),
     corvane::test::CaseName());
 
 }  // namespace
