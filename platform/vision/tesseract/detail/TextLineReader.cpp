@@ -2,7 +2,6 @@
 
 #include "platform/vision/tesseract/detail/HanKanaSpacing.h"
 #include "platform/vision/tesseract/detail/LineWords.h"
-#include "platform/vision/tesseract/detail/WordGaps.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -77,7 +76,6 @@ int baselineOf(const tesseract::LTRResultIterator& line) {
 std::string inkCorrectedText(const tesseract::LTRResultIterator& line, InkPage& ink) {
     auto words = wordsOf(line);
     if (PIX* page = ink.get(); page != nullptr && !words.empty()) correctFromInk(words, *page, baselineOf(line));
-    dropNarrowSpaces(words);
     return joinedWords(words);
 }
 

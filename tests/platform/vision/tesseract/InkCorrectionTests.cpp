@@ -271,34 +271,6 @@ TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
     }
 }
 
-// Punctuation with wide side bearings (a monospace cell's "(" or ";", a ":" or a "-" in
-// a proportional font) leaves a gap inside a token that the engine may take for a space;
-// a space is as wide as the line's other spaces.
-TEST(InkCorrectedReading, TokensKeepNoSpaceWherePunctuationLeavesAGap) {
-    TesseractRecognizer recognizer;
-    struct Case {
-        std::filesystem::path font;
-        std::string text;
-    };
-    const std::vector<Case> cases{
-        {corvane::test::dejaVuSansMono(), "const url = 'https://example.org/api';"},
-        {corvane::test::dejaVuSansMono(), "if (ready) print(fonts[0]);"},
-        {corvane::test::dejaVuSans(), "Open https://example.org in a new tab"},
-        {corvane::test::dejaVuSans(), "Set font-family to sans-serif for the body"},
-        {corvane::test::liberationSans(), "Set font-family to sans-serif for the body"},
-    };
-    for (const auto& [font, text] : cases) {
-        for (int size : {13, 14, 15, 16}) {
-            for (bool dark : {false, true}) {
-                SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark: " : " px: ") +
-                             text);
-                const auto lines = lineTexts(recognizer.recognize(screenText({text}, size, dark, font).png, english(), {}));
-                EXPECT_THAT(lines, ElementsAre(text));
-            }
-        }
-    }
-}
-
 // Order numbers, serials and licence keys mix capitals and digits with no word to guess
 // from: each character must come from its own shape.
 TEST(InkCorrectedReading, CodesOfCapitalsAndDigitsReadExactly) {
