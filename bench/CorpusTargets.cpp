@@ -56,23 +56,46 @@ TargetVerdict foldedHalfVerdict(const Measurements& measurements) {
             figures};
 }
 
+// The kinds of special character whose misses are held against the CLI's.
+constexpr SpecialKind kComparedSpecials[]{SpecialKind::quote, SpecialKind::bullet, SpecialKind::dash,
+                                          SpecialKind::bracketLine};
+
+// The kinds of special character our readers miss more often than the CLI in `totals`.
+std::vector<std::string> specialsMissedMore(const ReadingTotals& totals) {
+    std::vector<std::string> more;
+    for (SpecialKind kind : kComparedSpecials) {
+        const auto index = static_cast<std::size_t>(kind);
+        for (Reader reader : kOurReaders) {
+            if (totals.special[at(reader)].missed[index] > totals.special[kCommand].missed[index]) {
+                more.push_back(specialKindName(kind) + " by " + readerName(reader));
+            }
+        }
+    }
+    return more;
+}
+
 TargetVerdict specialVerdict(const Measurements& measurements) {
     const auto totals = totalsOf(measurements, [](const ImageMeasurement&) { return true; });
     std::string figures;
-    bool met = true;
-    for (SpecialKind kind : {SpecialKind::quote, SpecialKind::bullet, SpecialKind::dash}) {
+    for (SpecialKind kind : kComparedSpecials) {
         const auto index = static_cast<std::size_t>(kind);
-        const std::size_t command = totals.special[kCommand].missed[index];
         figures += (figures.empty() ? "" : "; ") + specialKindName(kind) + " (" +
                    std::to_string(totals.special[kCommand].expected[index]) + "):";
         for (Reader reader : kOurReaders) {
-            const std::size_t ours = totals.special[at(reader)].missed[index];
-            met = met && ours <= command;
-            figures += " " + readerName(reader) + " " + std::to_string(ours);
+            figures += " " + readerName(reader) + " " + std::to_string(totals.special[at(reader)].missed[index]);
         }
-        figures += " CLI " + std::to_string(command) + " missed";
+        figures += " CLI " + std::to_string(totals.special[kCommand].missed[index]) + " missed";
     }
-    return {met ? State::met : State::missed, "no quote, bullet or dash missed more often than by the CLI", figures};
+    bool met = specialsMissedMore(totals).empty();
+    std::vector<std::string> kindsMissed;
+    for (const auto& [kind, kindTotals] : totalsByKind(measurements)) {
+        for (const auto& missed : specialsMissedMore(kindTotals)) kindsMissed.push_back(kind + ": " + missed);
+    }
+    met = met && kindsMissed.empty();
+    figures += "; more than the CLI on a kind of screen: " + std::to_string(kindsMissed.size()) + listed(kindsMissed);
+    return {met ? State::met : State::missed,
+            "no quote, bullet, dash or bracket line missed more often than by the CLI, over all and per kind of screen",
+            figures};
 }
 
 TargetVerdict timeShareVerdict(const Measurements& measurements) {

@@ -10,7 +10,8 @@ namespace corvane::bench {
 // - on every kind of screen, a folded character error rate below the command line's (or
 //   both nothing wrong);
 // - over all images, a folded rate of at most half the command line's;
-// - no quote, bullet or dash missed more often than by the command line;
+// - no quote, bullet, dash or bracket line missed more often than by the command line,
+//   over all images and on each kind of screen;
 // - on every image, a warm reading of at most 0.3 of the command line's time;
 // then those of evaluateTerminalAndCutTargets.
 std::vector<TargetVerdict> evaluateCorpusTargets(const std::vector<ImageMeasurement>& measurements);

@@ -50,10 +50,33 @@ std::vector<bool> matchedPositions(std::u32string_view expected, std::u32string_
     return matched;
 }
 
+// The line without the spaces around it.
+std::string_view trimmed(std::string_view line) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const auto end = std::min(text.find('\n', start), text.size());
+        lines.push_back(trimmed(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool bracketLine(std::string_view line) {
+    const bool bracket = line.find_first_of("{}[]()") != std::string_view::npos;
+    return bracket && line.find_first_not_of("{}[]();,") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string specialKindName(SpecialKind kind) {
-    static const char* const names[kSpecialKinds]{"quote", "bullet", "dash", "ellipsis", "mark", "lookalike", "code"};
+    static const char* const names[kSpecialKinds]{"quote",     "bullet", "dash",        "ellipsis",
+                                                  "mark",      "lookalike", "code", "bracket line"};
     return names[static_cast<std::size_t>(kind)];
 }
 
@@ -104,6 +127,19 @@ SpecialCharacterErrors specialCharacterErrors(std::string_view expected, std::st
         if (!kind) continue;
         ++errors.expected[static_cast<std::size_t>(*kind)];
         if (!matched[index]) ++errors.missed[static_cast<std::size_t>(*kind)];
+    }
+    const auto read = linesOf(recognized);
+    auto next = read.begin();
+    constexpr auto kBracketLine = static_cast<std::size_t>(SpecialKind::bracketLine);
+    for (const auto line : linesOf(expected)) {
+        if (!bracketLine(line)) continue;
+        ++errors.expected[kBracketLine];
+        const auto found = std::find(next, read.end(), line);
+        if (found == read.end()) {
+            ++errors.missed[kBracketLine];
+        } else {
+            next = found + 1;
+        }
     }
     return errors;
 }

@@ -17,9 +17,10 @@ enum class SpecialKind : std::size_t {
     mark,        // ™ ©
     lookalike,   // 0 O 1 l I standing next to a letter or digit
     code,        // { } [ ] < > | \ ` ~
+    bracketLine, // a line of brackets alone, as "}" or "];" closing a block of code
 };
 
-inline constexpr std::size_t kSpecialKinds = 7;
+inline constexpr std::size_t kSpecialKinds = 8;
 
 // "quote", "bullet", ...
 std::string specialKindName(SpecialKind kind);
@@ -40,7 +41,9 @@ struct SpecialCharacterErrors {
 
 // Aligns the folded texts by a least-cost edit script (matches preferred among the cheapest
 // scripts) and counts every special character of `expected` that is not matched by the same
-// character: substituted (a straight quote read as a curly one) or dropped.
+// character: substituted (a straight quote read as a curly one) or dropped. A line of
+// `expected` holding nothing but brackets and punctuation counts once more, as a bracket
+// line, missed unless a line of `recognized` after the last one found reads the same.
 SpecialCharacterErrors specialCharacterErrors(std::string_view expected, std::string_view recognized);
 
 }  // namespace corvane::bench

@@ -5,6 +5,7 @@
 // and xterm and renders the PDF pages. One more, whose fontconfig asks for subpixel
 // anti-aliasing (read once too), shows text with coloured fringes.
 #include "CodeLabelScreens.h"
+#include "CodePageScreens.h"
 #include "CutLineScreens.h"
 #include "DesktopFontScreens.h"
 #include "EastAsianScreens.h"
@@ -36,13 +37,14 @@ namespace {
 using namespace corvane::bench;
 
 const char* const kUsage =
-    "usage: corvane-bench-screens --make FOLDER [east-asian]\n"
+    "usage: corvane-bench-screens --make FOLDER [east-asian|code-pages]\n"
     "  Shows text in Qt widgets (Fusion, light and dark, scale 1, 1.25 and 1.5), small UI\n"
     "  forms, desktop fonts, codes, web pages (whole and cut by the area's edge), subpixel-\n"
     "  rendered text, xterm (a session and aligned columns) and PDF pages on\n"
     "  an Xvfb of its own and writes each capture as\n"
     "  FOLDER/NAME.png with the text it shows in NAME.txt (NAME.joined.txt: its running text).\n"
-    "  With east-asian, only the Chinese, Japanese and Korean windows (made with the rest too).\n";
+    "  With east-asian, only the Chinese, Japanese and Korean windows; with code-pages, only the\n"
+    "  pages of code and the web pages in dark colours (each made with the rest too).\n";
 
 const char* const kScales[]{"1", "1.25", "1.5"};
 
@@ -57,6 +59,7 @@ void writeAll(const std::filesystem::path& folder, const std::vector<CapturedScr
 const QString kRest = QStringLiteral("rest");
 const QString kSubpixel = QStringLiteral("subpixel");
 const QString kEastAsian = QStringLiteral("east-asian");
+const QString kCodePages = QStringLiteral("code-pages");
 
 // One process of ourselves on the display: "--capture SCALE FOLDER [rest|subpixel]".
 int capture(int argc, char** argv) {
@@ -74,12 +77,17 @@ int capture(int argc, char** argv) {
         writeAll(folder, capturedEastAsianScreens());
         return 0;
     }
+    if (part == kCodePages) {
+        writeAll(folder, capturedCodePageScreens());
+        return 0;
+    }
     writeAll(folder, capturedQtWidgetScreens(scale));
     if (part != kRest) return 0;
     writeAll(folder, capturedUiScreens());
     writeAll(folder, capturedDesktopFontScreens());
     writeAll(folder, capturedCodeLabelScreens());
     writeAll(folder, capturedWebPageScreens());
+    writeAll(folder, capturedCodePageScreens());
     writeAll(folder, capturedCutLineScreens());
     QTemporaryDir scratch;
     if (!scratch.isValid()) throw std::runtime_error("no temporary folder");
@@ -112,13 +120,14 @@ void runCapture(const VirtualDisplay& display, const std::filesystem::path& fold
     }
 }
 
-int make(int argc, char** argv, const std::filesystem::path& folder, bool eastAsianOnly) {
+// `only`: the one part to make, or empty for all of them.
+int make(int argc, char** argv, const std::filesystem::path& folder, const QString& only) {
     QCoreApplication application(argc, argv);
     std::filesystem::create_directories(folder);
     const VirtualDisplay display;
     std::cout << "Xvfb on " << display.name().toStdString() << '\n';
-    if (eastAsianOnly) {
-        runCapture(display, folder, "1", kEastAsian);
+    if (!only.isEmpty()) {
+        runCapture(display, folder, "1", only);
         return 0;
     }
     for (const char* scale : kScales) runCapture(display, folder, scale, std::string(scale) == "1" ? kRest : QString());
@@ -134,9 +143,10 @@ int main(int argc, char** argv) {
     try {
         const std::string first = argc > 1 ? argv[1] : "";
         if (first == "--capture" && argc >= 4) return capture(argc, argv);
-        if (first == "--make" && argc == 3) return make(argc, argv, argv[2], false);
-        if (first == "--make" && argc == 4 && std::string(argv[3]) == kEastAsian.toStdString()) {
-            return make(argc, argv, argv[2], true);
+        if (first == "--make" && argc == 3) return make(argc, argv, argv[2], {});
+        if (first == "--make" && argc == 4) {
+            const QString part = QString::fromLocal8Bit(argv[3]);
+            if (part == kEastAsian || part == kCodePages) return make(argc, argv, argv[2], part);
         }
         if (first == "--help" || first == "-h") {
             std::cout << kUsage;

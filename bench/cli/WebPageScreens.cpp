@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace corvane::bench {
 namespace {
@@ -32,6 +33,10 @@ struct WebScreen {
 }  // namespace
 
 CapturedScreen webPageScreen(std::string name, const char* family, int pixelSize) {
+    return webPageScreen(std::move(name), family, pixelSize, kPage);
+}
+
+CapturedScreen webPageScreen(std::string name, const char* family, int pixelSize, const char* html) {
     QBoxLayout* layout = nullptr;
     auto window = windowWithLayout(layout);
     auto* page = new QTextBrowser;
@@ -43,7 +48,7 @@ CapturedScreen webPageScreen(std::string name, const char* family, int pixelSize
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setFocusPolicy(Qt::NoFocus);
-    page->setHtml(QString::fromUtf8(kPage));
+    page->setHtml(QString::fromUtf8(html));
     page->document()->setTextWidth(kPageWidth);
     page->setFixedSize(kPageWidth, static_cast<int>(std::ceil(page->document()->size().height())));
     layout->addWidget(page);

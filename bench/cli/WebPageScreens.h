@@ -12,6 +12,9 @@ namespace corvane::bench {
 // and the application's palette. The expected lines are the layout's own.
 CapturedScreen webPageScreen(std::string name, const char* family, int pixelSize);
 
+// Another page, `html`, shown the same way.
+CapturedScreen webPageScreen(std::string name, const char* family, int pixelSize, const char* html);
+
 // The page in the fonts browsers fall back to and in desktop fonts, at 14 to 16 px, light
 // and dark: web-dejavu-light-15px. Needs a QApplication on a display.
 std::vector<CapturedScreen> capturedWebPageScreens();

@@ -86,6 +86,24 @@ TEST(SpecialCharacterErrors, CountsExpectedSpecialCharactersNotReproducedExactly
         EXPECT_EQ(errors.missed[kind], row.missed) << row.expected << " / " << row.recognized;
         EXPECT_EQ(errors.missedTotal(), row.missed) << "only that kind is special in " << row.expected;
     }
+    // A line of brackets alone counts as a line too: found when a line after the last one
+    // found reads the same, whatever spaces stand around it.
+    constexpr auto kBracketLine = static_cast<std::size_t>(SpecialKind::bracketLine);
+    const std::string code = "if (a) {\n    x();\n}\nlist = [\n];";
+    struct BracketLines {
+        const char* recognized;
+        std::size_t missed;
+    };
+    for (const auto& [recognized, missed] : std::vector<BracketLines>{
+             {"if (a) {\nx();\n }\nlist = [\n];", 0},
+             {"if (a) {\nx();\nlist = [\n];", 1},
+             {"if (a) {\nx();\n}", 1},
+             {"if (a) { x(); } list = [ ];", 2},
+         }) {
+        const auto errors = specialCharacterErrors(code, recognized);
+        EXPECT_EQ(errors.expected[kBracketLine], 2U) << recognized;
+        EXPECT_EQ(errors.missed[kBracketLine], missed) << recognized;
+    }
     auto total = specialCharacterErrors("\"a\"", "a");
     total += specialCharacterErrors("\xE2\x80\xA2 -", "\xE2\x80\xA2 -");
     EXPECT_EQ(total.expectedTotal(), 4U);
@@ -380,8 +398,8 @@ TEST(ScreenCorpus, EveryScreenHasItsTextAndEveryKindIsCovered) {
         }
         specials += specialCharacterErrors(image.expectedText, image.expectedText);
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"columns", "cut", "desktop", "hans", "hant", "ids", "ja", "ko", "lcd", "pdf",
-                                            "qt", "ui", "web", "xterm"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"code", "columns", "cut", "desktop", "hans", "hant", "ids", "ja", "ko", "lcd",
+                                            "pdf", "qt", "ui", "web", "xterm"}));
     for (std::size_t kind = 0; kind < kSpecialKinds; ++kind) {
         EXPECT_GT(specials.expected[kind], 0U) << specialKindName(static_cast<SpecialKind>(kind));
     }

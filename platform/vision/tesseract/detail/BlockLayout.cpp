@@ -56,12 +56,6 @@ bool intersect(const PixelRect& first, const PixelRect& second) {
            second.top < first.bottom;
 }
 
-int medianLineHeight(const LaidOutBlock& block) {
-    std::vector<int> heights;
-    for (const auto& line : block.lines) heights.push_back(line.height());
-    return medianOf(std::move(heights));
-}
-
 bool narrow(const LaidOutBlock& block, double lineHeights) {
     const int lineHeight = medianLineHeight(block);
     return lineHeight > 0 && block.box.right - block.box.left <= lineHeights * lineHeight;
@@ -141,6 +135,12 @@ private:
 };
 
 }  // namespace
+
+int medianLineHeight(const LaidOutBlock& block) {
+    std::vector<int> heights;
+    for (const auto& line : block.lines) heights.push_back(line.height());
+    return medianOf(std::move(heights));
+}
 
 bool joinTables(std::vector<LaidOutBlock>& blocks) {
     const std::size_t count = blocks.size();

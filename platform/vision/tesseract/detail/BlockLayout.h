@@ -23,6 +23,9 @@ struct LaidOutBlock {
 // leaves them.
 std::vector<LaidOutBlock> textBlocks(tesseract::PageIterator& layout);
 
+// The median height of the block's lines; 0 for a block without lines.
+int medianLineHeight(const LaidOutBlock& block);
+
 // Joins the text blocks that are the columns of one table into one block whose lines are
 // the table's rows, in place; returns whether any were joined. The automatic layout cuts
 // aligned columns (a terminal's `ls -l`, `ps` or `df`, a dialog's values beside their

@@ -12,6 +12,7 @@
 #include "platform/vision/tesseract/detail/EngineThread.h"
 #include "platform/vision/tesseract/detail/FreeCores.h"
 #include "platform/vision/tesseract/detail/LayoutEstimate.h"
+#include "platform/vision/tesseract/detail/LoneGlyphLines.h"
 #include "platform/vision/tesseract/detail/EastAsianScripts.h"
 #include "platform/vision/tesseract/detail/TextLineReader.h"
 
@@ -108,6 +109,69 @@ bool readsAsOneBlock(tesseract::TessBaseAPI& engine, const std::vector<LaidOutBl
     return binary && layoutBreaksText(blocks, *binary);
 }
 
+std::vector<LoneGlyphLine> addsLoneGlyphLines(tesseract::TessBaseAPI& engine, std::vector<LaidOutBlock>& blocks) {
+    const PixPtr binary(engine.GetThresholdedImage());
+    if (!binary) return {};
+    return addLoneGlyphLines(blocks, *binary);
+}
+
+double verticalOverlap(const NormalizedRect& first, const NormalizedRect& second) {
+    return std::min(first.y + first.height, second.y + second.height) - std::max(first.y, second.y);
+}
+
+double horizontalOverlap(const NormalizedRect& first, const NormalizedRect& second) {
+    return std::min(first.x + first.width, second.x + second.width) - std::max(first.x, second.x);
+}
+
+// Where the line read beside `neighbour` goes: next to the line read from it, or where
+// it stands from top to bottom when none was.
+std::size_t placeFor(const std::vector<RecognizedTextObservation>& lines, const NormalizedRect& neighbour,
+                     const NormalizedRect& lone, bool below) {
+    std::size_t best = lines.size();
+    double most = 0;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const auto& box = lines[index].boundingBox;
+        const double shared = std::max(0.0, verticalOverlap(box, neighbour)) * std::max(0.0, horizontalOverlap(box, neighbour));
+        if (shared > most) {
+            most = shared;
+            best = index;
+        }
+    }
+    if (best != lines.size()) return below ? best + 1 : best;
+    // Normalized boxes rise from the bottom.
+    const auto later = std::find_if(lines.begin(), lines.end(), [&](const RecognizedTextObservation& line) {
+        return line.boundingBox.y + line.boundingBox.height / 2 < lone.y + lone.height / 2;
+    });
+    return static_cast<std::size_t>(later - lines.begin());
+}
+
+// Reads the lines the layout left out, each together with the line beside it (alone, a
+// glyph or two is thresholded and measured on its own and reads as something else), and
+// puts what they read among the page's lines.
+void readLoneGlyphLines(tesseract::TessBaseAPI& engine, EnginePool& pool, const PreparedImage& prepared,
+                        const ReadingSettings& settings, const ReadingDeadline& deadline,
+                        const std::stop_token& stopToken, const std::vector<LoneGlyphLine>& loneLines,
+                        std::vector<RecognizedTextObservation>& lines) {
+    const SharedPage page{pool, settings.engine, prepared.pix.get(), prepared.geometry,
+                          settings.retriesInvertedLines, deadline, false};
+    setUpForBands(engine, page);
+    RecognitionMonitor monitor(stopToken, {}, deadline);
+    for (const auto& lone : loneLines) {
+        const PixelRect band{std::min(lone.box.left, lone.neighbour.left) - kBandMargin,
+                             std::min(lone.box.top, lone.neighbour.top) - kBandMargin,
+                             std::max(lone.box.right, lone.neighbour.right) + kBandMargin,
+                             std::max(lone.box.bottom, lone.neighbour.bottom) + kBandMargin};
+        const auto loneBox = normalizedBox(lone.box, prepared.geometry);
+        for (auto& read : readBand(engine, band, monitor, page)) {
+            const auto& box = read.boundingBox;
+            if (2 * verticalOverlap(box, loneBox) < std::min(box.height, loneBox.height)) continue;
+            const auto place = placeFor(lines, normalizedBox(lone.neighbour, prepared.geometry), loneBox, lone.below);
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place), std::move(read));
+        }
+        checkCancellation(stopToken);
+    }
+}
+
 std::vector<RecognizedTextObservation> recognizeWhole(EnginePool& pool, const EngineSettings& settings,
                                                       tesseract::TessBaseAPI& engine, const PreparedGeometry& geometry,
                                                       const ReadingDeadline& deadline,
@@ -156,8 +220,11 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
             first.lines = recognizeWhole(pool, settings.engine, engine, prepared.geometry, deadline, stopToken, observer);
             return first;
         }
-        // A table is read in bands of whole rows even on one engine.
+        // A table is read in bands of whole rows even on one engine. The lines the layout
+        // left out are read in the bands of a page shared out, and after the whole of a
+        // page read on one engine, which leaves them out again.
         const bool hasTables = joinTables(blocks);
+        const auto loneLines = addsLoneGlyphLines(engine, blocks);
         first.bands = readingBands(blocks, wantedBands(blocks, engines, eastAsian));
         deadline.check();
         first.wanted = std::min(engines, first.bands.size());
@@ -168,6 +235,11 @@ FirstPass readOrLayOut(EnginePool& pool, tesseract::TessBaseAPI& engine, const P
         first.engines = first.loadsEngines ? first.wanted
                                            : std::min(first.wanted, 1 + pool.idleCount(settings.engine));
         if (first.engines > 1 || (hasTables && !first.bands.empty())) return first;
+        first.lines = recognizeWhole(pool, settings.engine, engine, prepared.geometry, deadline, stopToken, observer);
+        if (!loneLines.empty()) {
+            readLoneGlyphLines(engine, pool, prepared, settings, deadline, stopToken, loneLines, *first.lines);
+        }
+        return first;
     }
     first.lines = recognizeWhole(pool, settings.engine, engine, prepared.geometry, deadline, stopToken, observer);
     return first;

@@ -200,6 +200,30 @@ TEST(TesseractRecognizer, ReadsAStraightSingleQuoteOpeningAStringAsStraight) {
     }
 }
 
+// A block closed by a bracket alone on its line: the layout leaves the narrow glyph out,
+// between blocks or under the last one.
+TEST(TesseractRecognizer, KeepsTheLoneClosingBracketsOfACodeBlock) {
+    const std::vector<std::string> code{
+        "function greet(name) {",
+        "    return name;",
+        "}",
+        "",
+        "function leave(name) {",
+        "    return name;",
+        "}",
+    };
+    const std::vector<std::string> expected{"function greet(name) {", "return name;", "}",
+                                            "function leave(name) {", "return name;", "}"};
+    TesseractRecognizer recognizer;
+    for (int size : {13, 15, 18}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (dark ? " px dark" : " px light"));
+            const auto image = screenText(code, size, dark, corvane::test::dejaVuSansMono());
+            EXPECT_THAT(lineTexts(recognizer.recognize(image.png, english(), {})), ElementsAreArray(expected));
+        }
+    }
+}
+
 TEST(TesseractRecognizer, EveryModelLevelAndDeviceReadsTheSameLines) {
     TesseractRecognizer recognizer;
     const auto image = screenText(kScreenLines, 13, false);
