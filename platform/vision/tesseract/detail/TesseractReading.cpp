@@ -7,13 +7,13 @@
 #include "platform/vision/tesseract/detail/BlockLayout.h"
 #include "platform/vision/tesseract/detail/BrokenLayout.h"
 #include "platform/vision/tesseract/detail/ClearedAfterwards.h"
+#include "platform/vision/tesseract/detail/EastAsianScripts.h"
 #include "platform/vision/tesseract/detail/EngineFailure.h"
 #include "platform/vision/tesseract/detail/EnginePool.h"
 #include "platform/vision/tesseract/detail/EngineThread.h"
 #include "platform/vision/tesseract/detail/FreeCores.h"
 #include "platform/vision/tesseract/detail/LayoutEstimate.h"
 #include "platform/vision/tesseract/detail/LoneGlyphLines.h"
-#include "platform/vision/tesseract/detail/EastAsianScripts.h"
 #include "platform/vision/tesseract/detail/TextLineReader.h"
 
 #include <tesseract/baseapi.h>
