@@ -2,6 +2,7 @@
 
 #include "platform/vision/tesseract/detail/HanKanaSpacing.h"
 #include "platform/vision/tesseract/detail/LineWords.h"
+#include "platform/vision/tesseract/detail/MonospaceGaps.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -93,7 +94,9 @@ std::string inkCorrectedText(const tesseract::LTRResultIterator& line, LineConte
     auto words = wordsOf(line, context.firstModel);
     if (PIX* page = context.ink.get(); page != nullptr && !words.empty()) {
         context.rereading.correct(words, *page);
-        correctFromInk(words, *page, baselineOf(line));
+        const int baseline = baselineOf(line);
+        correctFromInk(words, *page, baseline);
+        dropSpacesWithoutEmptyCell(words, *page, baseline);
     }
     return joinedWords(words);
 }
