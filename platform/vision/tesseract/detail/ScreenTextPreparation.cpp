@@ -141,6 +141,11 @@ std::vector<int> glyphHeights(PIX& grey, int background, int darkest) {
     return glyphHeights(*binary, static_cast<int>(pixGetHeight(&grey)));
 }
 
+std::optional<double> medianHeightOf(std::vector<int> heights) {
+    if (heights.size() < kMinimumGlyphs) return std::nullopt;
+    return medianOf(std::move(heights));
+}
+
 // The height that three glyphs in four reach: a page of large text, not one whose large
 // title stands above a few words of small text, which a reduction would make unreadable.
 std::optional<double> lowerQuartileOf(std::vector<int> heights) {
@@ -180,18 +185,15 @@ PixPtr reduced(PIX& grey, double scale) {
     return checked(pixScaleAreaMap(&grey, factor, factor));
 }
 
-// The factor text far larger than the engine reads best is reduced by, 1 for any other.
-// Measured on the capture as it is, before dark panels are turned over: the median that
-// tells a dark panel from a light one takes the wide strokes of large bold letters for
-// panels of their own and turns their middles over, which the engine then reads as other
-// letters ("aporoved").
-double reductionFor(PIX& grey, const GreyLevels& levels, const PreparationSettings& settings) {
-    if (levels.background >= 128) {
-        return reductionForGlyphHeight(lowerQuartileOf(glyphHeights(grey, levels.background, levels.darkest)), settings);
-    }
+// The glyphs of the capture as it came, measured before dark panels are turned over: the
+// median that tells a dark panel from a light one takes the wide strokes of large bold
+// letters for panels of their own and turns their middles over, which the engine then
+// reads as other letters ("aporoved"), so text that large is reduced before. Light text on
+// a dark capture is measured turned over.
+std::vector<int> capturedGlyphHeights(PIX& grey, const GreyLevels& levels) {
+    if (levels.background >= 128) return glyphHeights(grey, levels.background, levels.darkest);
     const PixPtr inverted = checked(pixInvert(nullptr, &grey));
-    return reductionForGlyphHeight(
-        lowerQuartileOf(glyphHeights(*inverted, 255 - levels.background, 255 - levels.lightest)), settings);
+    return glyphHeights(*inverted, 255 - levels.background, 255 - levels.lightest);
 }
 
 // The scale, lowered when the enlarged image would be too large to read.
@@ -209,9 +211,7 @@ std::optional<double> medianGlyphHeight(PIX& grey, int background) {
 }
 
 std::optional<double> medianGlyphHeight(PIX& grey, int background, int darkest) {
-    auto heights = glyphHeights(grey, background, darkest);
-    if (heights.size() < kMinimumGlyphs) return std::nullopt;
-    return medianOf(std::move(heights));
+    return medianHeightOf(glyphHeights(grey, background, darkest));
 }
 
 double scaleForGlyphHeight(std::optional<double> glyphHeight, const PreparationSettings& settings) {
@@ -231,14 +231,19 @@ PreparedImage prepareScreenText(std::span<const std::uint8_t> data, const Normal
     PreparedImage prepared;
     PixPtr grey = croppedGrey(data, regionOfInterest, prepared.geometry);
     GreyLevels levels = greyLevels(*grey);
-    const double reduction = reductionFor(*grey, levels, settings);
+    auto heights = capturedGlyphHeights(*grey, levels);
+    const bool measuredAsItIs = levels.background >= 128;
+    const double reduction = reductionForGlyphHeight(lowerQuartileOf(heights), settings);
     if (reduction < 1) {
         grey = reduced(*grey, reduction);
         levels = greyLevels(*grey);
     }
     prepared.inverted = lightenBackground(*grey, levels);
-    paintOverCutOffLines(*grey, levels.background, levels.darkest);
-    const auto glyphHeight = medianGlyphHeight(*grey, levels.background, levels.darkest);
+    const bool painted = paintOverCutOffLines(*grey, levels.background, levels.darkest);
+    // A capture left as it came has the glyphs measured already.
+    const bool unchanged = measuredAsItIs && reduction == 1 && !prepared.inverted && !painted;
+    const auto glyphHeight = unchanged ? medianHeightOf(std::move(heights))
+                                       : medianGlyphHeight(*grey, levels.background, levels.darkest);
     double scale = reduction < 1 ? 1 : scaleForGlyphHeight(glyphHeight, settings);
     const int padding = paddingFor(glyphHeight, scale);
     if (scale > 1) scale = std::max(1.0, fittingScale(scale, *grey, padding));
