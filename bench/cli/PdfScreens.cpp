@@ -35,19 +35,26 @@ const char* const kCode =
     "path = \"C:\\\\tmp\\\\{name}\" `date` 'O0 1lI'</pre>"
     "<p>Output goes to stdout \xE2\x80\x94 or to a file \xE2\x80\x93 see \xE2\x80\x9Cman wc\xE2\x80\x9D.</p>";
 
+// The title block of a site plan on an A1 sheet, in letters of 60 and 36 points.
+const char* const kPoster =
+    "<p style=\"font-size:60pt\">Site plan revision 7 approved</p>"
+    "<p style=\"font-size:36pt\"><b>North Meadow Housing, Phase 2</b></p>";
+
 struct Page {
     std::string name;
     const char* html;
     QFont font;
     double widthMillimetres;
+    double heightMillimetres = 120;
+    double dotsPerInch = kScreenResolution;
 };
 
-QByteArray pdfOf(QTextDocument& document, double widthMillimetres) {
+QByteArray pdfOf(QTextDocument& document, double widthMillimetres, double heightMillimetres) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(static_cast<int>(kScreenResolution));
-    writer.setPageSize(QPageSize(QSizeF(widthMillimetres, 120), QPageSize::Millimeter));
+    writer.setPageSize(QPageSize(QSizeF(widthMillimetres, heightMillimetres), QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     // Laid out for the PDF's own units, so the lines read back are the lines drawn.
     document.documentLayout()->setPaintDevice(&writer);
@@ -61,9 +68,9 @@ QByteArray pdfOf(QTextDocument& document, double widthMillimetres) {
     return buffer.data();
 }
 
-QImage renderedPage(const QByteArray& pdf) {
+QImage renderedPage(const QByteArray& pdf, double dotsPerInch) {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(pdf.constData()), static_cast<std::size_t>(pdf.size()));
-    auto opened = helpers::PdfPages::open(bytes, {kScreenResolution, helpers::kMaximumPagePixels});
+    auto opened = helpers::PdfPages::open(bytes, {dotsPerInch, helpers::kMaximumPagePixels});
     auto* pages = std::get_if<helpers::PdfPages>(&opened);
     if (!pages) throw std::runtime_error("poppler refused the PDF it was given");
     const auto png = pages->render(0);
@@ -79,9 +86,9 @@ CapturedScreen capturedPage(const Page& page) {
     document.setDefaultFont(page.font);
     document.setDocumentMargin(24);
     document.setHtml(QString::fromUtf8(page.html));
-    const QByteArray pdf = pdfOf(document, page.widthMillimetres);
+    const QByteArray pdf = pdfOf(document, page.widthMillimetres, page.heightMillimetres);
     auto [lines, paragraphs] = laidOutText(document);
-    const QImage image = renderedPage(pdf);
+    const QImage image = renderedPage(pdf, page.dotsPerInch);
     return {page.name, image.copy(contentRect(image, image.rect(), 8)), std::move(lines), std::move(paragraphs)};
 }
 
@@ -91,6 +98,8 @@ std::vector<CapturedScreen> capturedPdfScreens() {
     const std::vector<Page> pages{
         {"pdf-prose", kProse, QFont(QStringLiteral("Liberation Serif"), 11), 110},
         {"pdf-code", kCode, QFont(QStringLiteral("DejaVu Sans"), 10), 150},
+        // Imported whole, at the import's resolution.
+        {"pdf-poster", kPoster, QFont(QStringLiteral("DejaVu Sans"), 12), 594, 841, helpers::kPdfRenderingResolution},
     };
     std::vector<CapturedScreen> screens;
     for (const auto& page : pages) screens.push_back(capturedPage(page));

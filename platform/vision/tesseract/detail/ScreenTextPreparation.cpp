@@ -133,6 +133,28 @@ std::vector<int> glyphHeights(PIX& binary, int imageHeight) {
     return heights;
 }
 
+// The heights of the glyphs of a grey image with dark text on a light background.
+std::vector<int> glyphHeights(PIX& grey, int background, int darkest) {
+    if (background - darkest < 16) return {};  // no contrast, no text
+    PixPtr binary(pixThresholdToBinary(&grey, (background + darkest + 1) / 2));
+    if (!binary) return {};
+    return glyphHeights(*binary, static_cast<int>(pixGetHeight(&grey)));
+}
+
+std::optional<double> medianHeightOf(std::vector<int> heights) {
+    if (heights.size() < kMinimumGlyphs) return std::nullopt;
+    return medianOf(std::move(heights));
+}
+
+// The height that three glyphs in four reach: a page of large text, not one whose large
+// title stands above a few words of small text, which a reduction would make unreadable.
+std::optional<double> lowerQuartileOf(std::vector<int> heights) {
+    if (heights.size() < kMinimumGlyphs) return std::nullopt;
+    const auto quartile = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 4);
+    std::nth_element(heights.begin(), quartile, heights.end());
+    return *quartile;
+}
+
 // About a line of space around the text; Tesseract needs no more.
 int paddingFor(std::optional<double> glyphHeight, double scale) {
     return std::clamp(static_cast<int>(std::lround(glyphHeight.value_or(0) * scale)), 10, 48);
@@ -154,6 +176,26 @@ PixPtr enlarged(PIX& grey, double scale) {
     return checked(pixScaleGrayLI(&grey, factor, factor));
 }
 
+// Averaging every pixel into the one it falls in keeps the strokes and anti-aliased edges
+// of the large text whole, where interpolation would skip over pixels; for a reduction
+// this slight (Leptonica's area map is for factors below 0.7) interpolation skips none.
+PixPtr reduced(PIX& grey, double scale) {
+    const auto factor = static_cast<l_float32>(scale);
+    if (factor >= 0.7F) return checked(pixScaleGrayLI(&grey, factor, factor));
+    return checked(pixScaleAreaMap(&grey, factor, factor));
+}
+
+// The glyphs of the capture as it came, measured before dark panels are turned over: the
+// median that tells a dark panel from a light one takes the wide strokes of large bold
+// letters for panels of their own and turns their middles over, which the engine then
+// reads as other letters ("aporoved"), so text that large is reduced before. Light text on
+// a dark capture is measured turned over.
+std::vector<int> capturedGlyphHeights(PIX& grey, const GreyLevels& levels) {
+    if (levels.background >= 128) return glyphHeights(grey, levels.background, levels.darkest);
+    const PixPtr inverted = checked(pixInvert(nullptr, &grey));
+    return glyphHeights(*inverted, 255 - levels.background, 255 - levels.lightest);
+}
+
 // The scale, lowered when the enlarged image would be too large to read.
 double fittingScale(double scale, const PIX& image, int padding) {
     const double width = pixGetWidth(&image);
@@ -169,12 +211,7 @@ std::optional<double> medianGlyphHeight(PIX& grey, int background) {
 }
 
 std::optional<double> medianGlyphHeight(PIX& grey, int background, int darkest) {
-    if (background - darkest < 16) return std::nullopt;  // no contrast, no text
-    PixPtr binary(pixThresholdToBinary(&grey, (background + darkest + 1) / 2));
-    if (!binary) return std::nullopt;
-    auto heights = glyphHeights(*binary, static_cast<int>(pixGetHeight(&grey)));
-    if (heights.size() < kMinimumGlyphs) return std::nullopt;
-    return medianOf(std::move(heights));
+    return medianHeightOf(glyphHeights(grey, background, darkest));
 }
 
 double scaleForGlyphHeight(std::optional<double> glyphHeight, const PreparationSettings& settings) {
@@ -184,20 +221,35 @@ double scaleForGlyphHeight(std::optional<double> glyphHeight, const PreparationS
     return std::min(scale, settings.maximumScale);
 }
 
+double reductionForGlyphHeight(std::optional<double> glyphHeight, const PreparationSettings& settings) {
+    if (!glyphHeight || *glyphHeight <= settings.maximumGlyphHeight) return 1;
+    return std::min(1.0, settings.reducedGlyphHeight / *glyphHeight);
+}
+
 PreparedImage prepareScreenText(std::span<const std::uint8_t> data, const NormalizedRect& regionOfInterest,
                                 const PreparationSettings& settings) {
     PreparedImage prepared;
     PixPtr grey = croppedGrey(data, regionOfInterest, prepared.geometry);
     GreyLevels levels = greyLevels(*grey);
+    auto heights = capturedGlyphHeights(*grey, levels);
+    const bool measuredAsItIs = levels.background >= 128;
+    const double reduction = reductionForGlyphHeight(lowerQuartileOf(heights), settings);
+    if (reduction < 1) {
+        grey = reduced(*grey, reduction);
+        levels = greyLevels(*grey);
+    }
     prepared.inverted = lightenBackground(*grey, levels);
-    paintOverCutOffLines(*grey, levels.background, levels.darkest);
-    const auto glyphHeight = medianGlyphHeight(*grey, levels.background, levels.darkest);
-    double scale = scaleForGlyphHeight(glyphHeight, settings);
+    const bool painted = paintOverCutOffLines(*grey, levels.background, levels.darkest);
+    // A capture left as it came has the glyphs measured already.
+    const bool unchanged = measuredAsItIs && reduction == 1 && !prepared.inverted && !painted;
+    const auto glyphHeight = unchanged ? medianHeightOf(std::move(heights))
+                                       : medianGlyphHeight(*grey, levels.background, levels.darkest);
+    double scale = reduction < 1 ? 1 : scaleForGlyphHeight(glyphHeight, settings);
     const int padding = paddingFor(glyphHeight, scale);
     if (scale > 1) scale = std::max(1.0, fittingScale(scale, *grey, padding));
     if (scale > 1) grey = enlarged(*grey, scale);
     prepared.pix = checked(pixAddBorder(grey.get(), padding, static_cast<l_uint32>(levels.background)));
-    prepared.geometry.scale = scale;
+    prepared.geometry.scale = reduction * scale;
     prepared.geometry.padding = padding;
     return prepared;
 }

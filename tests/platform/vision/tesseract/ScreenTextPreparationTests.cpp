@@ -167,5 +167,54 @@ TEST(ScreenTextPreparation, TheScaleBringsTheMedianGlyphToTheTargetWithinLimits)
     EXPECT_EQ(scaleForGlyphHeight(2.0, settings), 4.0);
 }
 
+TEST(ScreenTextPreparation, OnlyTextFarAboveTheEnginesBestSizeIsReduced) {
+    const PreparationSettings settings;  // above 40 px, to 32
+    const std::vector<std::pair<std::optional<double>, double>> reductions{
+        {std::nullopt, 1.0}, {16.0, 1.0}, {40.0, 1.0}, {41.0, 32.0 / 41.0}, {64.0, 0.5}, {125.0, 32.0 / 125.0},
+    };
+    for (const auto& [glyphHeight, reduction] : reductions) {
+        SCOPED_TRACE(glyphHeight.value_or(-1));
+        EXPECT_DOUBLE_EQ(reductionForGlyphHeight(glyphHeight, settings), reduction);
+    }
+}
+
+// Drawn one under the other on white.
+std::vector<std::uint8_t> stacked(const std::vector<ScreenTextImage>& images) {
+    int width = 0, height = 0;
+    for (const auto& image : images) {
+        width = std::max(width, image.width);
+        height += image.height;
+    }
+    PixPtr page(pixCreate(width, height, 8));
+    pixSetAll(page.get());
+    int top = 0;
+    for (const auto& image : images) {
+        PixPtr grey = decodedGreyImage(image.png);
+        pixRasterop(page.get(), 0, top, image.width, image.height, PIX_SRC, grey.get(), 0, 0);
+        top += image.height;
+    }
+    return encodePix(page.get());
+}
+
+TEST(ScreenTextPreparation, VeryLargeTextIsReducedUnlessSmallTextSharesThePage) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto large = sample(120, dark);
+        const auto prepared = prepareScreenText(large.png, NormalizedRect::full(), {});
+        EXPECT_EQ(prepared.inverted, dark);
+        EXPECT_LT(prepared.geometry.scale, 0.6);
+        const auto glyph = medianGlyphHeight(*prepared.pix, 255);
+        ASSERT_TRUE(glyph.has_value());
+        EXPECT_NEAR(*glyph, 36.0, 6.0);
+        // The prepared image is the reduced capture with its border.
+        EXPECT_NEAR(pixGetWidth(prepared.pix.get()) - 2 * prepared.geometry.padding, large.width * prepared.geometry.scale, 1.0);
+    }
+    // A large title over lines of screen text: reduced, those would be too small to read.
+    const auto title = sample(120, false);
+    const auto body = sample(13, false);
+    const auto page = stacked({title, body, body});
+    EXPECT_GE(prepareScreenText(page, NormalizedRect::full(), {}).geometry.scale, 1.0);
+}
+
 }  // namespace
 }  // namespace platform::vision

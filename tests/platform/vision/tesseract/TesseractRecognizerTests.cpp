@@ -70,6 +70,33 @@ TEST(TesseractRecognizer, ReadsScreenTextLineByLineInLightAndDarkThemes) {
     EXPECT_EQ(recognizer.engineLoadCount(), 1U);
 }
 
+// Letters of a poster or a large-format PDF page, ten times the size of screen text: the
+// wide strokes of a bold face read as other letters at the size they come in ("apworoved",
+// "Nerth Meashew"), and read as well as screen text once reduced.
+TEST(TesseractRecognizer, ReadsVeryLargeBoldTextAsWellAsScreenText) {
+    const std::vector<std::string> poster{"Site plan revision 7 approved", "North Meadow Housing, Phase 2"};
+    const auto bold = corvane::test::dejaVuSans().parent_path() / "DejaVuSans-Bold.ttf";
+    TesseractRecognizer recognizer;
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto image = screenText(poster, 130, dark, bold);
+        const auto lines = recognizer.recognize(image.png, english(), {});
+        ASSERT_THAT(lineTexts(lines), ElementsAreArray(poster));
+        // Mapped back to the capture: on the drawn line, within the side bearings of its
+        // first and last letters (a tenth of the size) of its pen's extent.
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            const auto& box = lines[index].boundingBox;
+            const auto& drawn = image.lineBoxes[index];
+            const double bearing = 13.0 / image.width;
+            EXPECT_NEAR(box.x, static_cast<double>(drawn.left) / image.width, bearing);
+            EXPECT_NEAR(box.x + box.width, static_cast<double>(drawn.right) / image.width, bearing);
+            EXPECT_GE(1.0 - (box.y + box.height), static_cast<double>(drawn.top) / image.height);
+            EXPECT_LE(1.0 - box.y, static_cast<double>(drawn.bottom) / image.height);
+            EXPECT_GE(box.height, 0.5 * (drawn.bottom - drawn.top) / image.height);
+        }
+    }
+}
+
 // A dark sidebar beside a light editor: each panel's text is read in its own theme.
 TEST(TesseractRecognizer, ReadsTheTextOfADarkPanelBesideALightOne) {
     const auto dark = screenText({kScreenLines[0]}, 13, true);
