@@ -61,13 +61,16 @@ void FirstModelWords::correct(std::vector<LineWord>& words, PIX& page) {
     for (auto& word : words) {
         if (!word.byLaterModel) continue;
         auto reading = readAlone(page, word.box);
-        if (!writtenInOwnScript(reading)) continue;
-        word.text = std::move(reading);
+        // An English word under a Korean model comes back in syllables now and then ("난16"
+        // for "the"), but far less sure than the English model was of it; a doubted Hangul
+        // word the English model took reads surer alone ("영역을" 87 against "SAS" 62).
+        if (!writtenInOwnScript(reading.text) || reading.confidence <= word.confidence) continue;
+        word.text = std::move(reading.text);
         word.characters.clear();
     }
 }
 
-std::string FirstModelWords::readAlone(PIX& page, const PixelRect& box) {
+FirstModelWords::Reading FirstModelWords::readAlone(PIX& page, const PixelRect& box) {
     if (!lease_) {
         lease_.emplace(pool_.acquire(alone_));
         auto& engine = lease_->engine();
@@ -92,7 +95,7 @@ std::string FirstModelWords::readAlone(PIX& page, const PixelRect& box) {
     if (right <= left || bottom <= top) return {};
     engine.SetRectangle(left, top, right - left, bottom - top);
     const std::unique_ptr<char, TextDeleter> text(engine.GetUTF8Text());
-    return lineText(text.get());
+    return {lineText(text.get()), static_cast<float>(engine.MeanTextConf())};
 }
 
 }  // namespace platform::vision
