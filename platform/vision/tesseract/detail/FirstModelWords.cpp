@@ -31,20 +31,39 @@ constexpr int kUpDownShare = 4;
 
 }  // namespace
 
-bool writtenInOwnScript(std::string_view reading) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(reading.data());
-    const auto length = static_cast<std::int32_t>(reading.size());
+namespace {
+
+struct ScriptCount {
     int own = 0;
     int lettersAndDigits = 0;
+    bool valid = true;
+};
+
+ScriptCount scriptCount(std::string_view reading) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(reading.data());
+    const auto length = static_cast<std::int32_t>(reading.size());
+    ScriptCount count;
     for (std::int32_t index = 0; index < length;) {
         UChar32 c = 0;
         U8_NEXT(bytes, index, length, c);
-        if (c < 0) return false;
+        if (c < 0) return {0, 0, false};
         if (!u_isalnum(c)) continue;
-        ++lettersAndDigits;
-        if (isHangulSyllable(c) || isWrittenWithoutSpaces(static_cast<char32_t>(c))) ++own;
+        ++count.lettersAndDigits;
+        if (isHangulSyllable(c) || isWrittenWithoutSpaces(static_cast<char32_t>(c))) ++count.own;
     }
-    return own > 0 && own * 3 >= lettersAndDigits;
+    return count;
+}
+
+}  // namespace
+
+bool writtenInOwnScript(std::string_view reading) {
+    const auto count = scriptCount(reading);
+    return count.valid && count.own > 0 && count.own * 3 >= count.lettersAndDigits;
+}
+
+bool writtenOnlyInOwnScript(std::string_view reading) {
+    const auto count = scriptCount(reading);
+    return count.valid && count.own > 0 && count.own == count.lettersAndDigits;
 }
 
 FirstModelWords::FirstModelWords(EnginePool& pool, const EngineSettings& settings) : pool_(pool), alone_(settings) {
@@ -58,16 +77,26 @@ FirstModelWords::~FirstModelWords() {
 
 void FirstModelWords::correct(std::vector<LineWord>& words, PIX& page) {
     if (!active_) return;
+    // A line mostly of the first model's words is written in its script; on a line of
+    // English words, an English word is what the first model misreads.
+    const auto later = std::count_if(words.begin(), words.end(), [](const LineWord& word) { return word.byLaterModel; });
+    const bool ownScriptLine = 2 * static_cast<std::size_t>(later) <= words.size();
     for (auto& word : words) {
         if (!word.byLaterModel) continue;
         auto reading = readAlone(page, word.box);
-        if (!writtenInOwnScript(reading)) continue;
-        word.text = std::move(reading);
+        // An English word under a Korean model comes back as syllables now and then ("난16"
+        // for "the", "日" for "a" under a Chinese one), less sure than the English model was
+        // of it; a doubted Hangul word the English model took reads surer alone ("영역을" 87
+        // against "SAS" 62), or at least wholly in syllables among the line's others.
+        if (!writtenInOwnScript(reading.text)) continue;
+        const bool surer = reading.confidence > word.confidence;
+        if (!surer && !(ownScriptLine && writtenOnlyInOwnScript(reading.text))) continue;
+        word.text = std::move(reading.text);
         word.characters.clear();
     }
 }
 
-std::string FirstModelWords::readAlone(PIX& page, const PixelRect& box) {
+FirstModelWords::Reading FirstModelWords::readAlone(PIX& page, const PixelRect& box) {
     if (!lease_) {
         lease_.emplace(pool_.acquire(alone_));
         auto& engine = lease_->engine();
@@ -92,7 +121,7 @@ std::string FirstModelWords::readAlone(PIX& page, const PixelRect& box) {
     if (right <= left || bottom <= top) return {};
     engine.SetRectangle(left, top, right - left, bottom - top);
     const std::unique_ptr<char, TextDeleter> text(engine.GetUTF8Text());
-    return lineText(text.get());
+    return {lineText(text.get()), static_cast<float>(engine.MeanTextConf())};
 }
 
 }  // namespace platform::vision

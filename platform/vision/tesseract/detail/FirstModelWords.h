@@ -20,8 +20,10 @@ namespace platform::vision {
 // doubts, the English model wins with capitals it is surer of ("SxS" for "글자를", "AHS"
 // for "언어를"), and the word after it is tried with English first. The English model has
 // no Hangul, Han or kana to read; where the page's model alone reads its own script in the
-// word's ink (writtenInOwnScript), that is what stands there. Where it reads Latin letters
-// and digits, poorly ("5600085" for "Settings"), the English reading stays.
+// word's ink (writtenInOwnScript), wholly in it or surer of it than the English model was
+// of its reading, that is what stands there. Where it reads Latin letters and digits, poorly
+// ("5600085" for "Settings"), or an English word as a doubtful syllable and digits, the
+// English reading stays.
 class FirstModelWords {
 public:
     // For a reading with `settings`; does nothing unless their first model is a Chinese,
@@ -38,11 +40,15 @@ public:
 
     // Gives each word of `words` read by a later model (LineWord::byLaterModel) the first
     // model's reading of its box on `page` (the image the engine read) where that reading
-    // is written in the first model's script.
+    // is written in the first model's script, wholly or surer than the word's.
     void correct(std::vector<LineWord>& words, PIX& page);
 
 private:
-    std::string readAlone(PIX& page, const PixelRect& box);
+    struct Reading {
+        std::string text;
+        float confidence = 0;  // 0 to 100
+    };
+    Reading readAlone(PIX& page, const PixelRect& box);
 
     EnginePool& pool_;
     EngineSettings alone_;
@@ -56,5 +62,9 @@ private:
 // word the Korean model misreads comes back in digits, Latin letters and now and then a
 // lone jamo ("1ㄷ0『4806" for "Corvane"), never mostly in syllables.
 bool writtenInOwnScript(std::string_view reading);
+
+// Whether every letter and digit of a reading is a Hangul syllable, a Han character or a
+// kana: what the Korean model reads in an English word always mixes in digits or Latin.
+bool writtenOnlyInOwnScript(std::string_view reading);
 
 }  // namespace platform::vision

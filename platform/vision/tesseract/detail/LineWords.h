@@ -21,6 +21,8 @@ struct LineWord {
     bool spaceBefore = true;
     // Whether a model other than the first of the engine's read it.
     bool byLaterModel = false;
+    // The engine's confidence in the word, 0 to 100.
+    float confidence = 0;
 };
 
 // Whether a word holds a character whose ink the corrections look at.

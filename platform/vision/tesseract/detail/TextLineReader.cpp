@@ -73,6 +73,7 @@ std::vector<LineWord> wordsOf(const tesseract::LTRResultIterator& line, std::str
         found.spaceBefore = word.BlanksBeforeWord() > 0;
         const char* model = word.WordRecognitionLanguage();
         found.byLaterModel = model != nullptr && model != firstModel;
+        found.confidence = word.Confidence(tesseract::RIL_WORD);
         word.BoundingBox(tesseract::RIL_WORD, &found.box.left, &found.box.top, &found.box.right, &found.box.bottom);
         if (needsCharacterBoxes(found.text)) found.characters = characterBoxesOf(word);
         if (!found.text.empty()) words.push_back(std::move(found));

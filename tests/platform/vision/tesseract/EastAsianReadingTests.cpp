@@ -124,5 +124,45 @@ INSTANTIATE_TEST_SUITE_P(
                       "ko-KR", 16, corvane::test::notoSansCjk()}),
     corvane::test::CaseName());
 
+// Whether `text` holds a Hangul syllable, a Han character or a kana.
+bool holdsEastAsianCharacters(const std::string& text) {
+    static const std::vector<std::string> starts{"\xEA", "\xEB", "\xEC", "\xED", "\xE3", "\xE4", "\xE5",
+                                                 "\xE6", "\xE7", "\xE8", "\xE9"};
+    return std::any_of(starts.begin(), starts.end(),
+                       [&text](const std::string& lead) { return text.find(lead) != std::string::npos; });
+}
+
+// A window of English text captured with Chinese, Japanese or Korean chosen as the
+// recognition language: the other installed languages are still read, and the English
+// words come back as English, not as the first model's characters ("난16" for "the").
+class EnglishUnderAnEastAsianLanguage : public EastAsianReading {};
+
+TEST_P(EnglishUnderAnEastAsianLanguage, ReadsTheEnglishWordsAsEnglish) {
+    const auto& sample = GetParam();
+    const auto image = samples::screenText(sample.lines, sample.pixelSize, sample.dark, sample.font);
+    TesseractRecognizer recognizer({{}, pool_, {}});
+    RecognitionConfiguration configuration;
+    configuration.languages = {sample.locale};
+    const auto lines = samples::lineTexts(recognizer.recognize(image.png, configuration, {}));
+    EXPECT_EQ(lines.size(), sample.lines.size());
+    EXPECT_FALSE(holdsEastAsianCharacters(written(lines))) << written(lines);
+    TesseractImageAnalyzer analyzer(pool_);
+    const auto analyzed = analyzer.analyze(image.png, {sample.locale}, {});
+    EXPECT_FALSE(holdsEastAsianCharacters(analyzed)) << analyzed;
+}
+
+const std::vector<std::string> kEnglishNote{
+    "When you paste the collected text with Ctrl+V in", "another program, the next capture starts a new",
+    "collection. Corvane sees Ctrl+V through the X", "server's XInput extension; without it, this stays",
+    "off and Clear Additive Clipboard in the menu", "starts a new collection."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, EnglishUnderAnEastAsianLanguage,
+    ::testing::Values(EastAsianCase{"Korean", kEnglishNote, "ko-KR", 13, corvane::test::dejaVuSans()},
+                      EastAsianCase{"KoreanDark", kEnglishNote, "ko-KR", 14, corvane::test::dejaVuSans(), true},
+                      EastAsianCase{"SimplifiedChinese", kEnglishNote, "zh-Hans", 13, corvane::test::dejaVuSans()},
+                      EastAsianCase{"Japanese", kEnglishNote, "ja-JP", 13, corvane::test::dejaVuSans()}),
+    corvane::test::CaseName());
+
 }  // namespace
 }  // namespace platform::vision

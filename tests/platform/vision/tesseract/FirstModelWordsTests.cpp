@@ -18,5 +18,12 @@ TEST(FirstModelWords, TakesOnlyReadingsMostlyInTheirOwnScript) {
     }
 }
 
+TEST(FirstModelWords, TellsReadingsWhollyInTheirOwnScript) {
+    for (const std::string own : {"글자를", "東京都", "「設定」", "ひらがな。"}) EXPECT_TRUE(writtenOnlyInOwnScript(own)) << own;
+    for (const std::string mixed : {"난16", "2.0을", "\\1타70나", "", "Corvane", "\xFF"}) {
+        EXPECT_FALSE(writtenOnlyInOwnScript(mixed)) << mixed;
+    }
+}
+
 }  // namespace
 }  // namespace platform::vision

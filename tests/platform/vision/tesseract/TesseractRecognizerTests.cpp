@@ -208,6 +208,92 @@ TEST(TesseractRecognizer, LeavesOutLinesTheCapturesEdgeCutsAndReadsTheWholeOnes)
     }
 }
 
+// The rows of `page` (dark text on light) between `top` and `bottom` that hold ink.
+std::pair<int, int> inkRows(PIX& page, int top, int bottom) {
+    BOX* area = boxCreate(0, top, static_cast<l_int32>(pixGetWidth(&page)), bottom - top);
+    PixPtr band(pixClipRectangle(&page, area, nullptr));
+    boxDestroy(&area);
+    PixPtr grey(pixConvertTo8(band.get(), 0));
+    PixPtr binary(pixThresholdToBinary(grey.get(), 128));
+    NUMA* rows = pixCountPixelsByRow(binary.get(), nullptr);
+    int first = -1, last = -1;
+    for (int row = 0; row < numaGetCount(rows); ++row) {
+        l_int32 ink = 0;
+        numaGetIValue(rows, row, &ink);
+        if (ink == 0) continue;
+        if (first < 0) first = row;
+        last = row;
+    }
+    numaDestroy(&rows);
+    return {top + first, top + last + 1};
+}
+
+// `page` cut to the rows from `top` to `bottom`, with `desktop` pixels of a dark desktop
+// beside it on the right where the drag went past the window's edge.
+std::vector<std::uint8_t> dragged(PIX& page, int top, int bottom, int desktop) {
+    const auto width = static_cast<l_int32>(pixGetWidth(&page));
+    BOX* area = boxCreate(0, top, width, bottom - top);
+    PixPtr cropped(pixClipRectangle(&page, area, nullptr));
+    boxDestroy(&area);
+    PixPtr colour(pixConvertTo32(cropped.get()));
+    PixPtr wider(pixAddBorderGeneral(colour.get(), 0, desktop, 0, 0, 0x20202000));
+    return corvane::test::encodePix(wider.get());
+}
+
+// Prose whose first or last line the capture's edge cuts through, where the drag went past
+// the window onto the dark desktop beside it: the desktop's edge runs from the top of the
+// capture to its bottom, and the cut line is still left out.
+TEST(TesseractRecognizer, LeavesOutACutLineAlsoWhereTheDragWentPastTheWindow) {
+    const std::vector<std::string> prose{
+        "The committee will meet again on Thursday morning",
+        "to review the budget and the plans for the new library.",
+        "Members who cannot attend should send their notes",
+        "to the secretary before the end of Wednesday.",
+    };
+    corvane::test::ScreenTextStyle style;
+    style.font = corvane::test::liberationSerif();
+    style.pixelSize = 20;
+    style.lineSpacing = 1.3;
+    const auto image = corvane::test::renderScreenText(prose, style);
+    PixPtr page(pixReadMem(image.png.data(), image.png.size()));
+    ASSERT_TRUE(page);
+    TesseractRecognizer recognizer;
+    const auto& first = image.lineBoxes.front();
+    const auto& last = image.lineBoxes.back();
+    for (const double cut : {0.5, 0.7}) {
+        SCOPED_TRACE(std::to_string(cut) + " of the line cut off");
+        const int top = first.top + static_cast<int>(cut * (first.bottom - first.top));
+        const auto topCut = dragged(*page, top, last.bottom + style.margin, 40);
+        EXPECT_THAT(lineTexts(recognizer.recognize(topCut, english(), {})),
+                    ElementsAreArray({prose[1], prose[2], prose[3]}))
+            << "top cut";
+        const int bottom = last.bottom - static_cast<int>(cut * (last.bottom - last.top));
+        const auto bottomCut = dragged(*page, 0, bottom, 40);
+        EXPECT_THAT(lineTexts(recognizer.recognize(bottomCut, english(), {})),
+                    ElementsAreArray({prose[0], prose[1], prose[2]}))
+            << "bottom cut";
+    }
+}
+
+// A capture whose edge just touches a whole line's tallest glyphs: that line is read
+// with the others, though it has no descenders and stands shorter than the lines that do.
+TEST(TesseractRecognizer, ReadsAWholeLineWhoseGlyphsTouchTheCapturesEdge) {
+    const std::vector<std::string> listing(kListing.begin() + 1, kListing.end());
+    std::vector<std::string> expected;
+    for (const auto& line : listing) expected.push_back(folded(line));
+    const auto image = screenText(listing, 13, false, corvane::test::dejaVuSansMono());
+    PixPtr page(pixReadMem(image.png.data(), image.png.size()));
+    ASSERT_TRUE(page);
+    const auto [top, firstBottom] = inkRows(*page, image.lineBoxes.front().top, image.lineBoxes.front().bottom);
+    const auto [lastTop, bottom] = inkRows(*page, image.lineBoxes.back().top, image.lineBoxes.back().bottom);
+    TesseractRecognizer recognizer;
+    for (const int desktop : {0, 40}) {
+        SCOPED_TRACE("desktop " + std::to_string(desktop));
+        EXPECT_THAT(lineTexts(recognizer.recognize(dragged(*page, top, bottom, desktop), english(), {})),
+                    ElementsAreArray(expected));
+    }
+}
+
 // A straight single quote opening a string in code stands upright, as the model's "‘"
 // does not.
 TEST(TesseractRecognizer, ReadsAStraightSingleQuoteOpeningAStringAsStraight) {
