@@ -169,6 +169,22 @@ TEST(TesseractRecognizer, ReadsEveryColumnOfATerminalListingRowByRow) {
     }
 }
 
+// Prose in a 20 px serif as a browser shows it, drawn and decoded.
+struct ProsePage {
+    corvane::test::ScreenTextImage image;
+    PixPtr page;
+};
+
+ProsePage serifProse(const std::vector<std::string>& prose) {
+    corvane::test::ScreenTextStyle style;
+    style.font = corvane::test::liberationSerif();
+    style.pixelSize = 20;
+    style.lineSpacing = 1.3;
+    auto image = corvane::test::renderScreenText(prose, style);
+    PixPtr page(pixReadMem(image.png.data(), image.png.size()));
+    return {std::move(image), std::move(page)};
+}
+
 // Prose whose first and last lines the capture's edge cuts through, at a share of their
 // height: the pieces of glyphs left are no words, and the lines between read as they do
 // uncut.
@@ -179,12 +195,7 @@ TEST(TesseractRecognizer, LeavesOutLinesTheCapturesEdgeCutsAndReadsTheWholeOnes)
         "Settings saved. Restart the application to apply changes.",
         "A reader must never make up words it cannot see.",
     };
-    corvane::test::ScreenTextStyle style;
-    style.font = corvane::test::liberationSerif();
-    style.pixelSize = 20;
-    style.lineSpacing = 1.3;
-    const auto image = corvane::test::renderScreenText(prose, style);
-    PixPtr page(pixReadMem(image.png.data(), image.png.size()));
+    const auto [image, page] = serifProse(prose);
     ASSERT_TRUE(page);
     TesseractRecognizer recognizer;
     for (const double cut : {0.3, 0.5, 0.7}) {
@@ -250,12 +261,7 @@ TEST(TesseractRecognizer, LeavesOutACutLineAlsoWhereTheDragWentPastTheWindow) {
         "Members who cannot attend should send their notes",
         "to the secretary before the end of Wednesday.",
     };
-    corvane::test::ScreenTextStyle style;
-    style.font = corvane::test::liberationSerif();
-    style.pixelSize = 20;
-    style.lineSpacing = 1.3;
-    const auto image = corvane::test::renderScreenText(prose, style);
-    PixPtr page(pixReadMem(image.png.data(), image.png.size()));
+    const auto [image, page] = serifProse(prose);
     ASSERT_TRUE(page);
     TesseractRecognizer recognizer;
     const auto& first = image.lineBoxes.front();
@@ -263,7 +269,7 @@ TEST(TesseractRecognizer, LeavesOutACutLineAlsoWhereTheDragWentPastTheWindow) {
     for (const double cut : {0.5, 0.7}) {
         SCOPED_TRACE(std::to_string(cut) + " of the line cut off");
         const int top = first.top + static_cast<int>(cut * (first.bottom - first.top));
-        const auto topCut = dragged(*page, top, last.bottom + style.margin, 40);
+        const auto topCut = dragged(*page, top, image.height, 40);
         EXPECT_THAT(lineTexts(recognizer.recognize(topCut, english(), {})),
                     ElementsAreArray({prose[1], prose[2], prose[3]}))
             << "top cut";
