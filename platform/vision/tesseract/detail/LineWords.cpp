@@ -96,7 +96,12 @@ std::vector<std::string> charactersOf(const std::string& text) {
     return characters;
 }
 
-bool straightenQuotes(LineWord& word, PIX& grey) {
+// A straight double quote the model read as curly: its strokes, in its box or beside it.
+bool straightDoubleQuote(PIX& grey, const PixelRect& box, int baseline) {
+    return looksLikeStraightQuote(grey, box) || looksLikeStraightDoubleQuoteNear(grey, box, baseline);
+}
+
+bool straightenQuotes(LineWord& word, PIX& grey, int baseline) {
     auto characters = charactersOf(word.text);
     // The boxes belong to the characters only when there is one for each.
     if (characters.size() != word.characters.size()) return false;
@@ -104,7 +109,7 @@ bool straightenQuotes(LineWord& word, PIX& grey) {
     for (std::size_t index = 0; index < characters.size(); ++index) {
         auto& character = characters[index];
         if ((character == kLeftDoubleQuote || character == kRightDoubleQuote) &&
-            looksLikeStraightQuote(grey, word.characters[index])) {
+            straightDoubleQuote(grey, word.characters[index], baseline)) {
             character = "\"";
             changed = true;
         } else if (character == kLeftSingleQuote && looksLikeStraightQuote(grey, word.characters[index], 1)) {
@@ -118,10 +123,10 @@ bool straightenQuotes(LineWord& word, PIX& grey) {
     return true;
 }
 
-bool straightenQuotes(std::vector<LineWord>& words, PIX& grey) {
+bool straightenQuotes(std::vector<LineWord>& words, PIX& grey, int baseline) {
     bool changed = false;
     for (auto& word : words) {
-        if (!word.characters.empty() && straightenQuotes(word, grey)) changed = true;
+        if (!word.characters.empty() && straightenQuotes(word, grey, baseline)) changed = true;
     }
     return changed;
 }
@@ -136,7 +141,7 @@ bool needsCharacterBoxes(const std::string& text) {
 bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline) {
     const bool framesDropped = dropFrames(words, grey);
     const bool bulletMarked = markBullet(words, grey, baseline);
-    const bool quotesStraightened = straightenQuotes(words, grey);
+    const bool quotesStraightened = straightenQuotes(words, grey, baseline);
     return framesDropped || bulletMarked || quotesStraightened;
 }
 

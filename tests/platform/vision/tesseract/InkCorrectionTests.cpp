@@ -99,6 +99,44 @@ TEST(QuoteShape, OnlyTwoUprightStrokesAreAStraightQuote) {
     }
 }
 
+// Around a quote closing a word the engine's box may hold one stroke (the other goes to the
+// mark after it) or stretch over the letter before: the strokes are found beside it. Quote
+// strokes 11 px tall above a baseline at y = 40.
+TEST(QuoteShape, TheStrokesOfADoubleQuoteAreFoundBesideItsBox) {
+    constexpr int kBaseline = 40;
+    const auto curlyStroke = [](int x, int y, int left) {
+        return insideCircle(x, y, left + 4, 17, 3.2) || (y >= 17 && y <= 25 && x >= left + 5 - (y - 17) / 2 - 1 &&
+                                                          x <= left + 6 - (y - 17) / 2);
+    };
+    const PixPtr page = inkPage(200, 48, [&](int x, int y) {
+        const bool letter = x >= 60 && x <= 62 && y >= 14 && y <= 40;  // an "l" before the quote
+        const bool straight = y >= 14 && y <= 24 && ((x >= 66 && x <= 68) || (x >= 72 && x <= 74));
+        const bool fullStop = x >= 78 && x <= 81 && y >= 37 && y <= 40;
+        const bool curly = curlyStroke(x, y, 100) || curlyStroke(x, y, 109);
+        const bool apostrophe = x >= 150 && x <= 152 && y >= 14 && y <= 24;
+        const bool after = x >= 157 && x <= 159 && y >= 14 && y <= 40;
+        return letter || straight || fullStop || curly || apostrophe || after;
+    });
+    struct Case {
+        const char* name;
+        PixelRect box;
+        bool straight;
+    };
+    const std::vector<Case> cases{
+        {"a box over the first stroke, the second given to the full stop", {66, 14, 69, 25}, true},
+        {"a box over the second stroke", {72, 14, 75, 25}, true},
+        {"a box stretched over the letter before", {58, 10, 75, 46}, true},
+        {"a box over one stroke of a curly quote", {100, 13, 108, 26}, false},
+        {"a lone stroke beside a letter", {150, 14, 153, 25}, false},
+        {"a box holding both strokes, looked at as it is", {65, 13, 76, 26}, false},
+        {"a box over a letter alone", {60, 14, 63, 41}, false},
+    };
+    for (const auto& [name, box, straight] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(looksLikeStraightDoubleQuoteNear(*page, box, kBaseline), straight);
+    }
+}
+
 TEST(LineWords, TheInkTurnsAHeadMarkIntoABulletAndDropsFramesTallerThanTheText) {
     // A dot raised off the baseline at the head of the line, a lone stroke in the middle and
     // the bottom right corner of a frame at its end.
@@ -258,6 +296,34 @@ TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
         {corvane::test::liberationSans(), web, {13, 14}},
         {corvane::test::dejaVuSans(), curly, all},
         {corvane::test::roboto(), curly, {12, 13, 16}},
+    };
+    for (const auto& [font, text, sizes] : cases) {
+        for (int size : sizes) {
+            for (bool dark : {false, true}) {
+                SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark: " : " px: ") +
+                             text);
+                const auto lines = lineTexts(recognizer.recognize(screenText({text}, size, dark, font).png, english(), {}));
+                EXPECT_THAT(lines, ElementsAre(text));
+            }
+        }
+    }
+}
+
+// A straight double quote closing a word before a full stop or a comma: the engine boxes
+// one of its strokes as the quote and the other with the mark after it, or stretches the
+// quote's box over the letter before, and reads it "”".
+TEST(InkCorrectedReading, AStraightDoubleQuoteClosingAWordStaysStraight) {
+    TesseractRecognizer recognizer;
+    struct Case {
+        std::filesystem::path font;
+        std::string text;
+        std::vector<int> sizes;
+    };
+    const std::string setting = "What fixed it was the setting called \"Use system proxy\". To check yours:";
+    const std::vector<Case> cases{
+        {corvane::test::liberationSans(), setting, {14, 15}},
+        {corvane::test::notoSans(), setting, {13, 17}},
+        {corvane::test::liberationSans(), "Open \"Settings\", then \"Network\"; pick \"Manual\".", {15}},
     };
     for (const auto& [font, text, sizes] : cases) {
         for (int size : sizes) {
