@@ -276,7 +276,10 @@ TEST(InkCorrectedReading, DiscsDrawnBesideListItemsAreBullets) {
 // Straight quotes are what code and commands are typed with; a pasted reading must keep them.
 // Read at the size it is drawn, the model takes small ones for curly quotes; enlarged as
 // prepared, it mostly sees them straight, and where it does not (Liberation Sans at 13 to
-// 15 px), the upright strokes tell. Curly quotes stay curly.
+// 15 px), the upright strokes tell. Closing a word before a full stop or a comma, a quote
+// may have one of its strokes boxed with the mark after it, or its box stretched over the
+// letter before (Liberation Sans at 14 and 15 px, Noto Sans at 13 and 17): its strokes are
+// found beside the box. Curly quotes stay curly.
 TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
     TesseractRecognizer recognizer;
     struct Case {
@@ -287,6 +290,7 @@ TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
     const std::vector<int> all{12, 13, 14, 15, 16};
     const std::string web = "Type \"sudo apt update\" or write to \"help@example.com\" today.";
     const std::string curly = "Saved \u201CQuarterly report.pdf\u201D and \u201Cnotes\u201D today.";
+    const std::string closing = "What fixed it was the setting called \"Use system proxy\". To check yours:";
     const std::vector<Case> cases{
         {corvane::test::dejaVuSans(), "Click \"Paragraph\" to change the style.", all},
         {corvane::test::liberationSans(), "Click \"Paragraph\" to change the style.", all},
@@ -296,33 +300,8 @@ TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
         {corvane::test::liberationSans(), web, {13, 14}},
         {corvane::test::dejaVuSans(), curly, all},
         {corvane::test::roboto(), curly, {12, 13, 16}},
-    };
-    for (const auto& [font, text, sizes] : cases) {
-        for (int size : sizes) {
-            for (bool dark : {false, true}) {
-                SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark: " : " px: ") +
-                             text);
-                const auto lines = lineTexts(recognizer.recognize(screenText({text}, size, dark, font).png, english(), {}));
-                EXPECT_THAT(lines, ElementsAre(text));
-            }
-        }
-    }
-}
-
-// A straight double quote closing a word before a full stop or a comma: the engine boxes
-// one of its strokes as the quote and the other with the mark after it, or stretches the
-// quote's box over the letter before, and reads it "”".
-TEST(InkCorrectedReading, AStraightDoubleQuoteClosingAWordStaysStraight) {
-    TesseractRecognizer recognizer;
-    struct Case {
-        std::filesystem::path font;
-        std::string text;
-        std::vector<int> sizes;
-    };
-    const std::string setting = "What fixed it was the setting called \"Use system proxy\". To check yours:";
-    const std::vector<Case> cases{
-        {corvane::test::liberationSans(), setting, {14, 15}},
-        {corvane::test::notoSans(), setting, {13, 17}},
+        {corvane::test::liberationSans(), closing, {14, 15}},
+        {corvane::test::notoSans(), closing, {13, 17}},
         {corvane::test::liberationSans(), "Open \"Settings\", then \"Network\"; pick \"Manual\".", {15}},
     };
     for (const auto& [font, text, sizes] : cases) {
