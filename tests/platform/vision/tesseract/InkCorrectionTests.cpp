@@ -1,5 +1,6 @@
 #include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/DashShape.h"
 #include "platform/vision/tesseract/detail/LineWords.h"
 #include "platform/vision/tesseract/detail/ListBullet.h"
 #include "platform/vision/tesseract/detail/QuoteShape.h"
@@ -134,6 +135,32 @@ TEST(QuoteShape, TheStrokesOfADoubleQuoteAreFoundBesideItsBox) {
     for (const auto& [name, box, straight] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(looksLikeStraightDoubleQuoteNear(*page, box, kBaseline), straight);
+    }
+}
+
+// Flat marks 3 px thick on a line whose capitals stand 24 px tall.
+TEST(DashShape, TheWidthOfItsInkTellsAHyphenFromADash) {
+    constexpr int kCapitalHeight = 24;
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        const char* dash;
+    };
+    const std::vector<Case> cases{
+        {"a hyphen, a third of the capitals' height", 8, 3, nullptr},
+        {"an en dash, three fifths of it", 14, 3, "\u2013"},
+        {"an em dash, wider than the capitals are tall", 28, 3, "\u2014"},
+        {"a rule running on", 60, 3, nullptr},
+        {"a square", 14, 14, nullptr},
+    };
+    for (const auto& [name, width, height, dash] : cases) {
+        SCOPED_TRACE(name);
+        const PixPtr page =
+            inkPage(100, 40, [&](int x, int y) { return x >= 10 && x < 10 + width && y >= 20 && y < 20 + height; });
+        const char* found = dashDrawnAt(*page, {10, 20, 10 + width, 20 + height}, kCapitalHeight);
+        const auto text = [](const char* mark) { return mark == nullptr ? std::string("none") : std::string(mark); };
+        EXPECT_EQ(text(found), text(dash));
     }
 }
 
@@ -311,6 +338,24 @@ TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
                              text);
                 const auto lines = lineTexts(recognizer.recognize(screenText({text}, size, dark, font).png, english(), {}));
                 EXPECT_THAT(lines, ElementsAre(text));
+            }
+        }
+    }
+}
+
+// The model reads an en dash standing between words as a hyphen (DejaVu Sans, Noto Sans);
+// the width of its ink tells. Hyphens between words, and a list's dash at the head of a
+// line, stay hyphens.
+TEST(InkCorrectedReading, DashesBetweenWordsKeepTheirWidth) {
+    TesseractRecognizer recognizer;
+    const std::vector<std::string> lines{"Questions? Write to Support \u2013 we answer within 2 days.",
+                                         "Corvane - Settings and the 5 - 3 result", "- Install the tools"};
+    for (const auto& font : {corvane::test::dejaVuSans(), corvane::test::notoSans()}) {
+        for (int size : {13, 15, 16}) {
+            for (bool dark : {false, true}) {
+                SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark" : " px"));
+                const auto read = lineTexts(recognizer.recognize(screenText(lines, size, dark, font).png, english(), {}));
+                EXPECT_THAT(read, ElementsAre(lines[0], lines[1], lines[2]));
             }
         }
     }
