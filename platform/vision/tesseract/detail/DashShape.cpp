@@ -1,10 +1,8 @@
 #include "platform/vision/tesseract/detail/DashShape.h"
 
-#include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/detail/InkRegion.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace platform::vision {
@@ -19,21 +17,11 @@ constexpr double kMinimumEnDash = 0.43;
 constexpr double kMinimumEmDash = 0.95;
 constexpr double kMaximumEmDash = 2.0;
 
-struct BoxaDeleter {
-    void operator()(BOXA* boxa) const noexcept { boxaDestroy(&boxa); }
-};
-
 // The width and height of the widest piece of ink in the box.
 std::pair<int, int> widestPiece(PIX& grey, const PixelRect& box) {
-    const PixPtr ink = inkOfRegion(grey, box);
-    if (!ink) return {0, 0};
-    const std::unique_ptr<BOXA, BoxaDeleter> pieces(pixConnCompBB(ink.get(), 8));
-    if (!pieces) return {0, 0};
     std::pair<int, int> widest{0, 0};
-    for (l_int32 index = 0; index < boxaGetCount(pieces.get()); ++index) {
-        l_int32 x = 0, y = 0, width = 0, height = 0;
-        boxaGetBoxGeometry(pieces.get(), index, &x, &y, &width, &height);
-        if (width > widest.first) widest = {width, height};
+    for (const auto& piece : inkPieces(grey, box)) {
+        if (piece.right - piece.left > widest.first) widest = {piece.right - piece.left, piece.height()};
     }
     return widest;
 }

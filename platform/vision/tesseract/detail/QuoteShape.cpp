@@ -1,11 +1,9 @@
 #include "platform/vision/tesseract/detail/QuoteShape.h"
 
-#include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/detail/InkRegion.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,10 +22,6 @@ constexpr double kMaximumLean = 0.008;
 // (Liberation Serif at 13 px), measured over five faces at 12 to 17 px, light and dark.
 constexpr double kMaximumLeanOfSmallStrokes = 0.012;
 constexpr int kMinimumStrokeHeight = 3;
-
-struct BoxaDeleter {
-    void operator()(BOXA* boxa) const noexcept { boxaDestroy(&boxa); }
-};
 
 // The ink-weighted mean x of rows [from, to) of `area` on the grey page: anti-aliased
 // edges place a stroke to a fraction of a pixel. Absent when the rows hold no ink.
@@ -55,23 +49,6 @@ bool upright(PIX& grey, const PixelRect& area, int paper, double maximumLean = k
     const auto bottom = middleOfRows(grey, area, (height + 1) / 2, height, paper);
     if (!top || !bottom) return false;
     return std::abs(*top - *bottom) <= maximumLean * height;
-}
-
-// The pieces of ink of `area` on the grey page, largest first, each with its box on the page
-// (exact, no rim).
-std::vector<std::pair<l_int32, PixelRect>> piecesOf(PIX& grey, const PixelRect& area) {
-    std::vector<std::pair<l_int32, PixelRect>> found;  // area, box on the page
-    const PixPtr ink = inkOfRegion(grey, area);
-    if (!ink) return found;
-    const std::unique_ptr<BOXA, BoxaDeleter> pieces(pixConnCompBB(ink.get(), 8));
-    if (!pieces) return found;
-    for (l_int32 index = 0; index < boxaGetCount(pieces.get()); ++index) {
-        l_int32 x = 0, y = 0, width = 0, height = 0;
-        boxaGetBoxGeometry(pieces.get(), index, &x, &y, &width, &height);
-        found.push_back({width * height, {area.left + x, area.top + y, area.left + x + width, area.top + y + height}});
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    return found;
 }
 
 PixelRect withRim(const PixelRect& stroke) { return {stroke.left - 1, stroke.top, stroke.right + 1, stroke.bottom}; }
@@ -106,7 +83,7 @@ std::optional<std::pair<PixelRect, PixelRect>> strokePairNear(PIX& grey, const P
     if (reach < 2 * kMinimumStrokeHeight) return std::nullopt;
     const PixelRect area{std::max(0, box.left - reach), std::max(0, box.top - 1), box.right + reach, baseline};
     std::vector<PixelRect> marks;
-    for (const auto& [size, piece] : piecesOf(grey, area)) {
+    for (const auto& piece : inkPieces(grey, area)) {
         if (raised(piece, area, baseline)) marks.push_back(piece);
     }
     const auto first = std::max_element(marks.begin(), marks.end(), [&](const auto& a, const auto& b) {
@@ -134,12 +111,12 @@ std::optional<std::pair<PixelRect, PixelRect>> strokePairNear(PIX& grey, const P
 
 bool looksLikeStraightQuote(PIX& grey, const PixelRect& box, std::size_t strokes) {
     if (pixGetDepth(&grey) != 8 || box.right <= box.left || box.bottom <= box.top || strokes == 0) return false;
-    const auto pieces = piecesOf(grey, box);
+    const auto pieces = inkPieces(grey, box);
     if (pieces.size() < strokes) return false;
     const int paper = paperOf(grey);
     // The largest pieces are the strokes; specks of a neighbour's edge are smaller.
     return std::all_of(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(strokes),
-                       [&](const auto& piece) { return upright(grey, withRim(piece.second), paper); });
+                       [&](const auto& piece) { return upright(grey, withRim(piece), paper); });
 }
 
 bool looksLikeStraightDoubleQuoteNear(PIX& grey, const PixelRect& box, int baseline) {
