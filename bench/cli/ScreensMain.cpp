@@ -17,6 +17,7 @@
 #include "UiFormScreens.h"
 #include "VirtualDisplay.h"
 #include "WebPageScreens.h"
+#include "WebPostScreens.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
@@ -44,7 +45,8 @@ const char* const kUsage =
     "  an Xvfb of its own and writes each capture as\n"
     "  FOLDER/NAME.png with the text it shows in NAME.txt (NAME.joined.txt: its running text).\n"
     "  With east-asian, only the Chinese, Japanese and Korean windows; with code-pages, only the\n"
-    "  pages of code and the web pages in dark colours (each made with the rest too).\n";
+    "  pages of code, the forum posts and the web pages in dark colours (each made with the rest\n"
+    "  too).\n";
 
 const char* const kScales[]{"1", "1.25", "1.5"};
 
@@ -79,6 +81,7 @@ int capture(int argc, char** argv) {
     }
     if (part == kCodePages) {
         writeAll(folder, capturedCodePageScreens());
+        writeAll(folder, capturedWebPostScreens());
         return 0;
     }
     writeAll(folder, capturedQtWidgetScreens(scale));
@@ -88,6 +91,7 @@ int capture(int argc, char** argv) {
     writeAll(folder, capturedCodeLabelScreens());
     writeAll(folder, capturedWebPageScreens());
     writeAll(folder, capturedCodePageScreens());
+    writeAll(folder, capturedWebPostScreens());
     writeAll(folder, capturedCutLineScreens());
     QTemporaryDir scratch;
     if (!scratch.isValid()) throw std::runtime_error("no temporary folder");

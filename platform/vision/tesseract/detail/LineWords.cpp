@@ -1,5 +1,6 @@
 #include "platform/vision/tesseract/detail/LineWords.h"
 
+#include "platform/vision/tesseract/detail/DashShape.h"
 #include "platform/vision/tesseract/detail/InkRegion.h"
 #include "platform/vision/tesseract/detail/ListBullet.h"
 #include "platform/vision/tesseract/detail/MedianOf.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 namespace platform::vision {
 namespace {
@@ -85,6 +87,46 @@ bool markBullet(std::vector<LineWord>& words, PIX& grey, int baseline) {
     return true;
 }
 
+// Whether a word's box spans the height of a capital and no more: letters and digits with
+// a capital, a digit or a tall letter among them and nothing reaching below the baseline.
+bool capitalHigh(const std::string& text) {
+    const auto between = [](char letter, char first, char last) { return letter >= first && letter <= last; };
+    const auto tall = [&](char letter) {
+        return between(letter, 'A', 'Z') || between(letter, '0', '9') ||
+               std::string_view("bdfhklt").find(letter) != std::string_view::npos;
+    };
+    const auto letterOrDigit = [&](char letter) { return tall(letter) || between(letter, 'a', 'z'); };
+    return !text.empty() && std::all_of(text.begin(), text.end(), letterOrDigit) &&
+           std::any_of(text.begin(), text.end(), tall) && text.find_first_of("gjpqyQ") == std::string::npos;
+}
+
+// The median height of the line's words that stand as high as its capitals; 0 when none do.
+int capitalHeightOf(const std::vector<LineWord>& words) {
+    std::vector<int> heights;
+    for (const auto& word : words) {
+        if (capitalHigh(word.text)) heights.push_back(heightOf(word));
+    }
+    return medianOf(std::move(heights));
+}
+
+// A hyphen standing alone between two words that is drawn as wide as an en or an em dash.
+// One at the head of a line is a list's dash, typed as a hyphen.
+bool widenDashes(std::vector<LineWord>& words, PIX& grey) {
+    if (words.size() < 3) return false;
+    const int capitalHeight = capitalHeightOf(words);
+    if (capitalHeight == 0) return false;
+    bool changed = false;
+    for (std::size_t index = 1; index + 1 < words.size(); ++index) {
+        auto& word = words[index];
+        if (word.text != "-" || !word.spaceBefore || !words[index + 1].spaceBefore) continue;
+        if (const char* dash = dashDrawnAt(grey, word.box, capitalHeight)) {
+            word.text = dash;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 // The word's characters, one string each.
 std::vector<std::string> charactersOf(const std::string& text) {
     std::vector<std::string> characters;
@@ -96,7 +138,12 @@ std::vector<std::string> charactersOf(const std::string& text) {
     return characters;
 }
 
-bool straightenQuotes(LineWord& word, PIX& grey) {
+// A straight double quote the model read as curly: its strokes, in its box or beside it.
+bool straightDoubleQuote(PIX& grey, const PixelRect& box, int baseline) {
+    return looksLikeStraightQuote(grey, box) || looksLikeStraightDoubleQuoteNear(grey, box, baseline);
+}
+
+bool straightenQuotes(LineWord& word, PIX& grey, int baseline) {
     auto characters = charactersOf(word.text);
     // The boxes belong to the characters only when there is one for each.
     if (characters.size() != word.characters.size()) return false;
@@ -104,7 +151,7 @@ bool straightenQuotes(LineWord& word, PIX& grey) {
     for (std::size_t index = 0; index < characters.size(); ++index) {
         auto& character = characters[index];
         if ((character == kLeftDoubleQuote || character == kRightDoubleQuote) &&
-            looksLikeStraightQuote(grey, word.characters[index])) {
+            straightDoubleQuote(grey, word.characters[index], baseline)) {
             character = "\"";
             changed = true;
         } else if (character == kLeftSingleQuote && looksLikeStraightQuote(grey, word.characters[index], 1)) {
@@ -118,10 +165,10 @@ bool straightenQuotes(LineWord& word, PIX& grey) {
     return true;
 }
 
-bool straightenQuotes(std::vector<LineWord>& words, PIX& grey) {
+bool straightenQuotes(std::vector<LineWord>& words, PIX& grey, int baseline) {
     bool changed = false;
     for (auto& word : words) {
-        if (!word.characters.empty() && straightenQuotes(word, grey)) changed = true;
+        if (!word.characters.empty() && straightenQuotes(word, grey, baseline)) changed = true;
     }
     return changed;
 }
@@ -136,8 +183,9 @@ bool needsCharacterBoxes(const std::string& text) {
 bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline) {
     const bool framesDropped = dropFrames(words, grey);
     const bool bulletMarked = markBullet(words, grey, baseline);
-    const bool quotesStraightened = straightenQuotes(words, grey);
-    return framesDropped || bulletMarked || quotesStraightened;
+    const bool quotesStraightened = straightenQuotes(words, grey, baseline);
+    const bool dashesWidened = widenDashes(words, grey);
+    return framesDropped || bulletMarked || quotesStraightened || dashesWidened;
 }
 
 std::string joinedWords(const std::vector<LineWord>& words) {

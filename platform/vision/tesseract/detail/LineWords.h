@@ -30,7 +30,9 @@ bool needsCharacterBoxes(const std::string& text);
 
 // The words of a line as the ink shows them, where the model cannot: a list bullet it has
 // no letter for becomes "•" (whatever letter or mark it was read as), a curly double quote
-// whose strokes stand upright becomes '"', and a run of "|" that is the frame of a button
+// whose strokes stand upright becomes '"' (its strokes found beside its box where the engine
+// drew the box amiss), a hyphen standing alone between two words that is drawn as wide as
+// an en or an em dash becomes one, and a run of "|" that is the frame of a button
 // or a field (far taller than the line's letters, or turning a corner) is left out. `grey`
 // is the page the engine read (8-bit, dark ink on a light background) and `baseline` the
 // line's baseline on it. Returns whether anything changed.

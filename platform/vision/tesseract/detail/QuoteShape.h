@@ -19,4 +19,12 @@ namespace platform::vision {
 // quote, one for a single quote (a straight "'" opening a string in code comes back '‘').
 bool looksLikeStraightQuote(PIX& grey, const PixelRect& box, std::size_t strokes = 2);
 
+// The same for a double quote whose box the engine drew amiss: around a quote closing a
+// word at 13 to 17 px it gives a stroke to the mark after it ('proxy".' comes back as
+// "proxy", a "”" over one stroke and a "." over the other and the full stop) or stretches
+// the box over the letter before. The strokes are then found from the ink near `box`: two
+// marks standing side by side above the middle of the small letters, `baseline` being the
+// line's baseline on `grey` (y grows downwards).
+bool looksLikeStraightDoubleQuoteNear(PIX& grey, const PixelRect& box, int baseline);
+
 }  // namespace platform::vision

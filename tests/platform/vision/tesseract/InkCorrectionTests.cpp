@@ -1,5 +1,6 @@
 #include "platform/vision/images/PixPtr.h"
 #include "platform/vision/tesseract/TesseractRecognizer.h"
+#include "platform/vision/tesseract/detail/DashShape.h"
 #include "platform/vision/tesseract/detail/LineWords.h"
 #include "platform/vision/tesseract/detail/ListBullet.h"
 #include "platform/vision/tesseract/detail/QuoteShape.h"
@@ -96,6 +97,70 @@ TEST(QuoteShape, OnlyTwoUprightStrokesAreAStraightQuote) {
         SCOPED_TRACE(name);
         const PixPtr page = inkPage(24, 30, ink);
         EXPECT_EQ(looksLikeStraightQuote(*page, {0, 6, 20, 26}), straight);
+    }
+}
+
+// Around a quote closing a word the engine's box may hold one stroke (the other goes to the
+// mark after it) or stretch over the letter before: the strokes are found beside it. Quote
+// strokes 11 px tall above a baseline at y = 40.
+TEST(QuoteShape, TheStrokesOfADoubleQuoteAreFoundBesideItsBox) {
+    constexpr int kBaseline = 40;
+    const auto curlyStroke = [](int x, int y, int left) {
+        return insideCircle(x, y, left + 4, 17, 3.2) || (y >= 17 && y <= 25 && x >= left + 5 - (y - 17) / 2 - 1 &&
+                                                          x <= left + 6 - (y - 17) / 2);
+    };
+    const PixPtr page = inkPage(200, 48, [&](int x, int y) {
+        const bool letter = x >= 60 && x <= 62 && y >= 14 && y <= 40;  // an "l" before the quote
+        const bool straight = y >= 14 && y <= 24 && ((x >= 66 && x <= 68) || (x >= 72 && x <= 74));
+        const bool fullStop = x >= 78 && x <= 81 && y >= 37 && y <= 40;
+        const bool curly = curlyStroke(x, y, 100) || curlyStroke(x, y, 109);
+        const bool apostrophe = x >= 150 && x <= 152 && y >= 14 && y <= 24;
+        const bool after = x >= 157 && x <= 159 && y >= 14 && y <= 40;
+        return letter || straight || fullStop || curly || apostrophe || after;
+    });
+    struct Case {
+        const char* name;
+        PixelRect box;
+        bool straight;
+    };
+    const std::vector<Case> cases{
+        {"a box over the first stroke, the second given to the full stop", {66, 14, 69, 25}, true},
+        {"a box over the second stroke", {72, 14, 75, 25}, true},
+        {"a box stretched over the letter before", {58, 10, 75, 46}, true},
+        {"a box over one stroke of a curly quote", {100, 13, 108, 26}, false},
+        {"a lone stroke beside a letter", {150, 14, 153, 25}, false},
+        {"a box holding both strokes, looked at as it is", {65, 13, 76, 26}, false},
+        {"a box over a letter alone", {60, 14, 63, 41}, false},
+    };
+    for (const auto& [name, box, straight] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(looksLikeStraightDoubleQuoteNear(*page, box, kBaseline), straight);
+    }
+}
+
+// Flat marks 3 px thick on a line whose capitals stand 24 px tall.
+TEST(DashShape, TheWidthOfItsInkTellsAHyphenFromADash) {
+    constexpr int kCapitalHeight = 24;
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        const char* dash;
+    };
+    const std::vector<Case> cases{
+        {"a hyphen, a third of the capitals' height", 8, 3, nullptr},
+        {"an en dash, three fifths of it", 14, 3, "\u2013"},
+        {"an em dash, wider than the capitals are tall", 28, 3, "\u2014"},
+        {"a rule running on", 60, 3, nullptr},
+        {"a square", 14, 14, nullptr},
+    };
+    for (const auto& [name, width, height, dash] : cases) {
+        SCOPED_TRACE(name);
+        const PixPtr page =
+            inkPage(100, 40, [&](int x, int y) { return x >= 10 && x < 10 + width && y >= 20 && y < 20 + height; });
+        const char* found = dashDrawnAt(*page, {10, 20, 10 + width, 20 + height}, kCapitalHeight);
+        const auto text = [](const char* mark) { return mark == nullptr ? std::string("none") : std::string(mark); };
+        EXPECT_EQ(text(found), text(dash));
     }
 }
 
@@ -238,7 +303,10 @@ TEST(InkCorrectedReading, DiscsDrawnBesideListItemsAreBullets) {
 // Straight quotes are what code and commands are typed with; a pasted reading must keep them.
 // Read at the size it is drawn, the model takes small ones for curly quotes; enlarged as
 // prepared, it mostly sees them straight, and where it does not (Liberation Sans at 13 to
-// 15 px), the upright strokes tell. Curly quotes stay curly.
+// 15 px), the upright strokes tell. Closing a word before a full stop or a comma, a quote
+// may have one of its strokes boxed with the mark after it, or its box stretched over the
+// letter before (Liberation Sans at 14 and 15 px, Noto Sans at 13 and 17): its strokes are
+// found beside the box. Curly quotes stay curly.
 TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
     TesseractRecognizer recognizer;
     struct Case {
@@ -249,6 +317,7 @@ TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
     const std::vector<int> all{12, 13, 14, 15, 16};
     const std::string web = "Type \"sudo apt update\" or write to \"help@example.com\" today.";
     const std::string curly = "Saved \u201CQuarterly report.pdf\u201D and \u201Cnotes\u201D today.";
+    const std::string closing = "What fixed it was the setting called \"Use system proxy\". To check yours:";
     const std::vector<Case> cases{
         {corvane::test::dejaVuSans(), "Click \"Paragraph\" to change the style.", all},
         {corvane::test::liberationSans(), "Click \"Paragraph\" to change the style.", all},
@@ -258,6 +327,9 @@ TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
         {corvane::test::liberationSans(), web, {13, 14}},
         {corvane::test::dejaVuSans(), curly, all},
         {corvane::test::roboto(), curly, {12, 13, 16}},
+        {corvane::test::liberationSans(), closing, {14, 15}},
+        {corvane::test::notoSans(), closing, {13, 17}},
+        {corvane::test::liberationSans(), "Open \"Settings\", then \"Network\"; pick \"Manual\".", {15}},
     };
     for (const auto& [font, text, sizes] : cases) {
         for (int size : sizes) {
@@ -266,6 +338,24 @@ TEST(InkCorrectedReading, DoubleQuotesKeepTheirShape) {
                              text);
                 const auto lines = lineTexts(recognizer.recognize(screenText({text}, size, dark, font).png, english(), {}));
                 EXPECT_THAT(lines, ElementsAre(text));
+            }
+        }
+    }
+}
+
+// The model reads an en dash standing between words as a hyphen (DejaVu Sans, Noto Sans);
+// the width of its ink tells. Hyphens between words, and a list's dash at the head of a
+// line, stay hyphens.
+TEST(InkCorrectedReading, DashesBetweenWordsKeepTheirWidth) {
+    TesseractRecognizer recognizer;
+    const std::vector<std::string> lines{"Questions? Write to Support \u2013 we answer within 2 days.",
+                                         "Corvane - Settings and the 5 - 3 result", "- Install the tools"};
+    for (const auto& font : {corvane::test::dejaVuSans(), corvane::test::notoSans()}) {
+        for (int size : {13, 15, 16}) {
+            for (bool dark : {false, true}) {
+                SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark" : " px"));
+                const auto read = lineTexts(recognizer.recognize(screenText(lines, size, dark, font).png, english(), {}));
+                EXPECT_THAT(read, ElementsAre(lines[0], lines[1], lines[2]));
             }
         }
     }
