@@ -69,18 +69,23 @@ bool looksLikeText(const InkRun& run, int width) {
     return 2 * run.ink < static_cast<long>(run.height()) * width;
 }
 
-// Whether the glyphs on the top or bottom edge are pieces cut off: a whole line touching
-// the edge keeps its tall ones whole, a line the edge cuts through keeps parts of them. A
-// glyph run into one of the next line is left aside.
-bool glyphsOnEdgeCut(const std::vector<Shape>& glyphs, bool top, l_int32 pageHeight, l_int32 tall) {
+// Whether the glyphs on the top edge are pieces of a line cut off rather than a whole line
+// touching it. A whole line touches the top edge with its tallest glyphs alone (capitals,
+// digits, ascenders), whole; a line the edge cuts through touches it with parts of them,
+// or, cut as low as its small letters' tops, with those small letters too. A glyph run
+// into one of the next line is left aside.
+bool topGlyphsCut(const std::vector<Shape>& glyphs, l_int32 tall) {
+    const double shortfall = std::max(1.0, kCutOffShortfall * tall);
     l_int32 tallest = 0;
-    bool any = false;
+    std::size_t touching = 0;
+    std::size_t small = 0;
     for (const auto& glyph : glyphs) {
-        if (top ? glyph.y != 0 : glyph.bottom() != pageHeight) continue;
-        any = true;
+        if (glyph.y != 0) continue;
+        ++touching;
         if (glyph.height <= kMergedGlyphHeight * tall) tallest = std::max(tallest, glyph.height);
+        if (glyph.height <= kSmallGlyphShare * tall) ++small;
     }
-    return any && tallest + std::max(1.0, kCutOffShortfall * tall) <= tall;
+    return touching > 0 && (tallest + shortfall <= tall || 2 * small >= touching);
 }
 
 // The glyphs of a page and how tall the taller glyphs of its whole lines stand (capitals,
@@ -144,9 +149,10 @@ bool paintOverCutOffLines(PIX& grey, int background, int darkest) {
         if (!(top ? topCut : bottomCut)) continue;
         const InkRun& run = top ? runs.front() : runs.back();
         if (run.height() >= kCutOffLineHeightShare * whole || !looksLikeText(run, width)) continue;
-        // A whole line without descenders (or ascenders) stands as short, and may just touch
-        // the edge; its glyphs there are whole.
-        if (glyphs.tall && !glyphsOnEdgeCut(glyphs.shapes, top, height, *glyphs.tall)) continue;
+        // A whole line without descenders stands as short, and may just touch the top edge
+        // with its capitals; its glyphs there are whole. On the bottom edge a whole line
+        // without descenders and one cut at its baseline look alike: both are left out.
+        if (top && glyphs.tall && !topGlyphsCut(glyphs.shapes, *glyphs.tall)) continue;
         BOX* box = boxCreate(0, run.top, width, run.height());
         pixSetInRectArbitrary(&grey, box, static_cast<l_uint32>(background));
         boxDestroy(&box);

@@ -281,21 +281,20 @@ TEST(TesseractRecognizer, LeavesOutACutLineAlsoWhereTheDragWentPastTheWindow) {
     }
 }
 
-// A capture whose edge just touches a whole line's tallest glyphs: that line is read
+// A capture whose top edge just touches a whole line's tallest glyphs: that line is read
 // with the others, though it has no descenders and stands shorter than the lines that do.
-TEST(TesseractRecognizer, ReadsAWholeLineWhoseGlyphsTouchTheCapturesEdge) {
+TEST(TesseractRecognizer, ReadsAWholeLineWhoseGlyphsTouchTheCapturesTopEdge) {
     const std::vector<std::string> listing(kListing.begin() + 1, kListing.end());
     std::vector<std::string> expected;
     for (const auto& line : listing) expected.push_back(folded(line));
     const auto image = screenText(listing, 13, false, corvane::test::dejaVuSansMono());
     PixPtr page(pixReadMem(image.png.data(), image.png.size()));
     ASSERT_TRUE(page);
-    const auto [top, firstBottom] = inkRows(*page, image.lineBoxes.front().top, image.lineBoxes.front().bottom);
-    const auto [lastTop, bottom] = inkRows(*page, image.lineBoxes.back().top, image.lineBoxes.back().bottom);
+    const int top = inkRows(*page, image.lineBoxes.front().top, image.lineBoxes.front().bottom).first;
     TesseractRecognizer recognizer;
     for (const int desktop : {0, 40}) {
         SCOPED_TRACE("desktop " + std::to_string(desktop));
-        EXPECT_THAT(lineTexts(recognizer.recognize(dragged(*page, top, bottom, desktop), english(), {})),
+        EXPECT_THAT(lineTexts(recognizer.recognize(dragged(*page, top, image.height, desktop), english(), {})),
                     ElementsAreArray(expected));
     }
 }
