@@ -154,13 +154,15 @@ TEST(DashShape, TheWidthOfItsInkTellsAHyphenFromADash) {
         {"a rule running on", 60, 3, nullptr},
         {"a square", 14, 14, nullptr},
     };
-    for (const auto& [name, width, height, dash] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
+        const int width = shape.width;
+        const int height = shape.height;
         const PixPtr page =
             inkPage(100, 40, [&](int x, int y) { return x >= 10 && x < 10 + width && y >= 20 && y < 20 + height; });
         const char* found = dashDrawnAt(*page, {10, 20, 10 + width, 20 + height}, kCapitalHeight);
         const auto text = [](const char* mark) { return mark == nullptr ? std::string("none") : std::string(mark); };
-        EXPECT_EQ(text(found), text(dash));
+        EXPECT_EQ(text(found), text(shape.dash));
     }
 }
 
