@@ -132,6 +132,7 @@ bool paintOverCutOffLines(PIX& grey, int background, int darkest) {
     if (runs.size() < 2) return false;
     const bool topCut = runs.front().top == 0;
     const bool bottomCut = runs.back().bottom == height;
+    if (!topCut && !bottomCut) return false;
     // The lines that lie wholly inside the capture tell how tall a whole line is.
     std::vector<int> heights;
     for (std::size_t index = topCut ? 1 : 0; index < runs.size() - (bottomCut ? 1 : 0); ++index) {
