@@ -1,6 +1,8 @@
 #include "Corvane/shell/preferences/ShortcutPreferenceViewController.h"
 
+#include <QGridLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -36,6 +38,28 @@ void putInto(QWidget* cell, QWidget* content) {
     layout->addWidget(content);
 }
 
+// Tab follows the grid's rows from the top, as a person reads the pane: the recorders were
+// made in another order, which is the one Tab takes by itself.
+void chainTabOrderByRow(const QGridLayout& grid, std::array<QWidget*, 12> cells) {
+    const auto rowOf = [&grid](QWidget* cell) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        grid.getItemPosition(grid.indexOf(cell), &row, &column, &rowSpan, &columnSpan);
+        return row;
+    };
+    std::ranges::sort(cells, {}, rowOf);
+    QWidget* previous = nullptr;
+    for (QWidget* cell : cells) {
+        for (QWidget* widget : cell->findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus)) continue;
+            if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+}
+
 }  // namespace
 
 ShortcutPreferenceViewController::ShortcutPreferenceViewController(
@@ -49,6 +73,7 @@ ShortcutPreferenceViewController::ShortcutPreferenceViewController(
     }
     const auto cells = cellsOf(*ui_);
     for (const auto i : kFillOrder) putInto(cells[i], editors[i]);
+    chainTabOrderByRow(*ui_->shortcutGrid, cells);
 }
 
 ShortcutPreferenceViewController::~ShortcutPreferenceViewController() = default;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <set>
+#include <vector>
 
 #include "Corvane/shell/preferences/ShortcutPreferenceViewController.h"
 #include "tests/support/CaseName.h"
@@ -102,6 +105,26 @@ TEST_F(ShortcutsPane, HasTwelveRecordersAndTitlesTheGlobalSectionForScreenReader
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->accessibleName(), "Global Shortcuts that can be triggered from anywhere");
     EXPECT_NE(pane_->findChild<QLabel*>(QStringLiteral("captureTextModeSectionTitle")), nullptr);
+}
+
+// Tab goes down the pane row by row, as a person reads it, whatever order the recorders
+// were made in: the recorders' buttons Tab reaches, top to bottom.
+TEST_F(ShortcutsPane, TabWalksTheRecordersFromTopToBottom) {
+    makePane();
+    pane_->show();
+    std::vector<int> tops;
+    std::set<const Recorder*> reached;
+    for (QWidget* widget = pane_->nextInFocusChain(); widget != pane_.get(); widget = widget->nextInFocusChain()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || !widget->isVisible()) continue;
+        const Recorder* recorder = nullptr;
+        for (QWidget* up = widget; up != nullptr && recorder == nullptr; up = up->parentWidget()) {
+            recorder = qobject_cast<const Recorder*>(up);
+        }
+        if (recorder == nullptr || !reached.insert(recorder).second) continue;
+        tops.push_back(recorder->mapTo(pane_.get(), QPoint(0, 0)).y());
+    }
+    EXPECT_EQ(tops.size(), 12U);
+    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end())) << ::testing::PrintToString(tops);
 }
 
 TEST_F(ShortcutsPane, ARecordedCaptureShortcutActsAndTheOldKeysAreGivenBack) {
