@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -49,6 +51,8 @@ void PreferencesWindow::addToolbarItem(std::size_t index) {
     item->setCheckable(true);
     toolbarItems_->addAction(item);
     connect(item, &QAction::triggered, this, [this, index] { selectPane(index); });
+    // A toolbar keeps its buttons out of the Tab chain; here they are the only way to a pane.
+    toolBar_->widgetForAction(item)->setFocusPolicy(Qt::TabFocus);
 }
 
 void PreferencesWindow::selectPane(std::size_t index) {
@@ -62,6 +66,17 @@ void PreferencesWindow::selectPane(std::size_t index) {
 
 PreferencePane* PreferencesWindow::selectedPane() const {
     return qobject_cast<PreferencePane*>(stack_->currentWidget());
+}
+
+// Escape and the desktop's close keys put the window away from wherever the focus is in it,
+// as they do a dialog's. A control that takes one of these keys itself (an open list, a
+// recorder recording) keeps it.
+void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel) || event->matches(QKeySequence::Close)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PreferencesWindow::showWindow() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QActionGroup;
+class QKeyEvent;
 class QStackedWidget;
 class QToolBar;
 
@@ -16,7 +17,8 @@ namespace corvane::shell {
 
 // The one preferences window: a toolbar with an item per pane (icon above title, the shown
 // pane's item checked), in the order given, above the pane shown. With a single pane there is
-// nothing to choose and no toolbar. The title is the shown pane's. Whoever owns the window
+// nothing to choose and no toolbar. The title is the shown pane's. Tab reaches the toolbar's
+// items, and Escape or the desktop's close keys close the window. Whoever owns the window
 // makes it once and calls showWindow() at each request. Main thread.
 class PreferencesWindow final : public QWidget {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     const std::vector<PreferencePane*>& panes() const { return panes_; }
 
     QToolBar* toolBar() const { return toolBar_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void addToolbarItem(std::size_t index);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace corvane::shell {
@@ -128,6 +132,64 @@ TEST_F(PreferencesWindowTest, ChoosingAToolbarItemShowsItsPaneAndRetitlesTheWind
     window->toolBar()->actions().at(1)->trigger();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Custom Words"));
     EXPECT_EQ(checkedItems(*window), QStringList{QStringLiteral("CustomWords")});
+}
+
+void tapKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(&widget, &release);
+}
+
+// Without a mouse every pane can be reached: Tab stops at each toolbar item, and Space on it
+// shows its pane.
+TEST_F(PreferencesWindowTest, TabReachesEachToolbarItemAndSpaceShowsItsPane) {
+    auto window = makeWindow(kThreePanes);
+    window->showWindow();
+    std::vector<QWidget*> tabStops;
+    for (QWidget* widget = window->nextInFocusChain(); widget != window.get(); widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
+            tabStops.push_back(widget);
+        }
+    }
+    for (const int index : {2, 0, 1}) {
+        QWidget* item = window->toolBar()->widgetForAction(window->toolBar()->actions().at(index));
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(std::find(tabStops.begin(), tabStops.end(), item), tabStops.end()) << index;
+        tapKey(*item, Qt::Key_Space);
+        EXPECT_EQ(window->selectedPane(), panes_[static_cast<std::size_t>(index)]);
+    }
+}
+
+struct CloseKey {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+
+    friend void PrintTo(const CloseKey& key, std::ostream* os) { *os << key.name; }
+};
+
+class PreferencesWindowCloseKey : public PreferencesWindowTest, public ::testing::WithParamInterface<CloseKey> {};
+
+// The keys that put a settings window away, typed wherever the focus is in the pane.
+TEST_P(PreferencesWindowCloseKey, ClosesTheWindow) {
+    auto window = makeWindow(kThreePanes);
+    window->showWindow();
+    tapKey(*panes_[0], GetParam().key, GetParam().modifiers);
+    EXPECT_FALSE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PreferencesWindowCloseKey,
+                         ::testing::Values(CloseKey{"Escape", Qt::Key_Escape, Qt::NoModifier},
+                                           CloseKey{"CtrlW", Qt::Key_W, Qt::ControlModifier}),
+                         [](const ::testing::TestParamInfo<CloseKey>& key) { return std::string(key.param.name); });
+
+TEST_F(PreferencesWindowTest, OtherKeysLeaveTheWindowOpen) {
+    auto window = makeWindow(kThreePanes);
+    window->showWindow();
+    tapKey(*panes_[0], Qt::Key_W);
+    tapKey(*panes_[0], Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(PreferencesWindowTest, PanesLearnFromShowAndHideEventsWhenTheyComeAndGo) {
