@@ -13,6 +13,16 @@
 #include <utility>
 
 namespace platform::desktop {
+namespace {
+
+// A button outside a dialog answers Space alone; Return and Enter press it too, as everywhere
+// else on the desktop.
+bool isReturnAlone(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
 
 ShortcutRecorder::ShortcutRecorder(Services services, QWidget* parent)
     : QWidget(parent),
@@ -73,6 +83,11 @@ void ShortcutRecorder::clear() {
 // While recording, every key goes to the recorder: ShortcutOverride accepted keeps the
 // window's own shortcuts (a dialog's Escape, say) from taking it first.
 bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && !recording_ && event->type() == QEvent::KeyPress &&
+        isReturnAlone(*static_cast<QKeyEvent*>(event))) {
+        startRecording();
+        return true;
+    }
     if (watched != field_ || !recording_) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();

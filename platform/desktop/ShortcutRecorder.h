@@ -18,11 +18,12 @@ class QToolButton;
 
 namespace platform::desktop {
 
-// Records the key combination of one global shortcut: a click starts recording, the next
-// combination typed becomes the shortcut, Escape alone cancels, the clear button removes it.
-// It shows the combination in the desktop's notation ("Ctrl+Shift+2"). It refuses, and says
-// why, a combination without a modifier other than Shift (a function key alone is fine) and one that another
-// shortcut or program already has. While it records, the program's own global shortcuts
+// Records the key combination of one global shortcut: a click (or Space, Return or Enter on
+// the focused field) starts recording, the next combination typed becomes the shortcut,
+// Escape alone cancels, the clear button removes it. It shows the combination in the
+// desktop's notation ("Ctrl+Shift+2"). It refuses, and says why, a combination without a
+// modifier other than Shift (a function key alone is fine) and one that another shortcut or
+// program already has. While it records, the program's own global shortcuts
 // must be off, or they would take the keys first: recordingChanged says when.
 class ShortcutRecorder final : public QWidget {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "Corvane/shell/preferences/ChangeShortcutViewController.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -40,6 +42,15 @@ void ChangeShortcutViewController::showEvent(QShowEvent* event) {
 void ChangeShortcutViewController::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) close();
+}
+
+// A recording takes Escape itself, so the window sees it only when nothing is recorded.
+void ChangeShortcutViewController::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel) || event->matches(QKeySequence::Close)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace corvane::shell

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace platform::desktop {
 namespace {
 
@@ -98,6 +100,34 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt, "", true},
         TypedCase{"EscapeAloneCancels", Qt::Key_Escape, Qt::NoModifier, XKB_KEY_Escape, std::nullopt, "", false}),
     corvane::test::CaseName{});
+
+struct StartKey {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+
+    friend void PrintTo(const StartKey& key, std::ostream* os) { *os << key.name; }
+};
+
+class IdleFieldKey : public Recorder, public ::testing::WithParamInterface<StartKey> {};
+
+// The keys that press a focused button start recording, as a click does.
+TEST_P(IdleFieldKey, StartsRecording) {
+    recorder_.stopRecording();
+    QKeyEvent press(QEvent::KeyPress, GetParam().key, GetParam().modifiers);
+    QCoreApplication::sendEvent(field(), &press);
+    QKeyEvent release(QEvent::KeyRelease, GetParam().key, GetParam().modifiers);
+    QCoreApplication::sendEvent(field(), &release);
+    EXPECT_TRUE(recorder_.isRecording());
+    EXPECT_EQ(field()->text(), "Type Shortcut");
+    EXPECT_TRUE(changes_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, IdleFieldKey,
+                         ::testing::Values(StartKey{"Space", Qt::Key_Space, Qt::NoModifier},
+                                           StartKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                                           StartKey{"Enter", Qt::Key_Enter, Qt::KeypadModifier}),
+                         corvane::test::CaseName{});
 
 TEST_F(Recorder, ARefusalGoesWhenTheNextCombinationIsRecorded) {
     type(Qt::Key_S, Qt::NoModifier, 0, XKB_KEY_s);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 
@@ -66,6 +68,22 @@ TEST_F(ChangeShortcutWindow, StaysAboveOtherWindowsAndClosesOnceAnotherWindowIsA
     elsewhere.activateWindow();
     ASSERT_TRUE(test::processEventsUntil([&] { return elsewhere.isActiveWindow(); }));
     EXPECT_FALSE(window_.isVisible());
+}
+
+// Escape puts the window away, unless it ends a recording: then it only ends the recording.
+TEST_F(ChangeShortcutWindow, EscapeClosesItOnceNothingIsRecorded) {
+    window_.show();
+    auto* field = window_.recorder()->findChild<QPushButton*>();
+    ASSERT_NE(field, nullptr);
+    window_.recorder()->startRecording();
+    test::typeShortcut(*window_.recorder(), Shortcut{XKB_KEY_Escape, 0});
+    EXPECT_FALSE(window_.recorder()->isRecording());
+    EXPECT_TRUE(window_.isVisible());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &escape);
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(stored(Names::keyboardShortcut), "Ctrl+Shift+2");
 }
 
 // Both show the one stored value: a change in either is there when the other next shows.
