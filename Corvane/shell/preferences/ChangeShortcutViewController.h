@@ -13,11 +13,11 @@ namespace corvane::shell {
 class ShortcutEditor;
 
 // The small window the menu opens to change the capture shortcut: one recorder for
-// keyboardShortcut, in a window of 300 × 100 that cannot be resized or minimized, opens centred on
-// its screen and stays above other windows while shown. It closes as soon as it stops being the
-// active window (the user clicked elsewhere), so it never lingers behind them, and Escape closes it
-// unless it ends a recording. It is its own window; a new one is made for every request. `hotkeys`
-// must outlive it. Main thread.
+// keyboardShortcut, in a window of 300 × 100 that cannot be resized or minimized, opens
+// centred on its screen and stays above other windows while shown. It closes as soon as it
+// stops being the active window (the user clicked elsewhere), so it never lingers behind
+// them, and Escape closes it unless it ends a recording. It is its own window; a new one is
+// made for every request. `hotkeys` must outlive it. Main thread.
 class ChangeShortcutViewController final : public QWidget {
     Q_OBJECT
 
