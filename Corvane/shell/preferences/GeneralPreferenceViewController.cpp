@@ -105,6 +105,13 @@ void GeneralPreferenceViewController::viewDidLoad() {
     menubar_ = collaborators_.statusItem;
     ui_->showMenubarCheckBox->setChecked(menubar_ != nullptr && menubar_->isVisible());
     ui_->showMenubarCheckBox->setEnabled(menubar_ != nullptr);
+    // Opening Corvane again shows the icon while the pane may be open; a stale box would
+    // hide the icon at its next click while it shows that click showing it.
+    if (menubar_ != nullptr) {
+        connect(menubar_, &StatusItem::visibilityChanged, this, [this](bool visible) {
+            if (isVisible()) ui_->showMenubarCheckBox->setChecked(visible);
+        });
+    }
     ui_->automaticlyCheckUpdatesRow->setVisible(true);
     ui_->checkLatestUpdatesButton->setVisible(true);
     availableRecognitionLanguages_ = collaborators_.supportedLanguages();

@@ -48,6 +48,7 @@ bool StatusItem::isVisible() const { return tray_->isVisible(); }
 void StatusItem::setVisible(bool visible) {
     tray_->setVisible(visible);
     isStatusItemVisible().set(visible);
+    emit visibilityChanged(visible);
 }
 
 void StatusItem::restoreVisibility() { tray_->setVisible(isStatusItemVisible().value()); }

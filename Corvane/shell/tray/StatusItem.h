@@ -35,6 +35,7 @@ public:
     bool isVisible() const;
     // Shows or hides the icon and keeps that for the next start (the setting
     // "isStatusItemVisible"): an icon the user took away stays away until they bring it back.
+    // Says so with visibilityChanged.
     void setVisible(bool visible);
     // Shows the icon, or keeps it hidden when it was hidden at the end of the last run.
     void restoreVisibility();
@@ -49,6 +50,9 @@ public:
     // is). The menu counts as attached until it closes.
     void popUpMenu(QMenu* menu);
     QMenu* attachedMenu() const { return attachedMenu_.data(); }
+
+signals:
+    void visibilityChanged(bool visible);
 
 private:
     void handleActivation(int reason);

@@ -264,6 +264,20 @@ TEST_F(TrayIconBox, CatchesUpWithAnIconRemovedWhileThePaneWasAway) {
     EXPECT_FALSE(button("showMenubarCheckBox").isChecked());
 }
 
+// Opening Corvane again brings a hidden icon back while the pane is open: the box shows it at
+// once, so its next click hides the icon, as the box says it will.
+TEST_F(TrayIconBox, FollowsTheIconBroughtBackWhileThePaneIsOpen) {
+    pane().show();
+    auto& box = button("showMenubarCheckBox");
+    box.click();
+    ASSERT_FALSE(statusItem_->isVisible());
+    statusItem_->setVisible(true);
+    EXPECT_TRUE(box.isChecked());
+    box.click();
+    EXPECT_FALSE(statusItem_->isVisible());
+    EXPECT_FALSE(box.isChecked());
+}
+
 TEST_F(GeneralPane, WithoutATrayTheIconBoxIsOffAndDoesNothing) {
     auto& box = button("showMenubarCheckBox");
     EXPECT_FALSE(box.isChecked());
