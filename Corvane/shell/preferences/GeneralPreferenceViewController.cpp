@@ -19,6 +19,8 @@
 #include "platform/hotkeys/KeyDownMonitor.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QLocale>
 // StatusItem.h keeps a QPointer<QMenu>, whose inline accessor needs the whole class.
 #include <QMenu>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace corvane::shell {
 namespace {
@@ -76,12 +79,35 @@ GeneralPreferenceViewController::GeneralPreferenceViewController(Collaborators c
       ui_(std::make_unique<Ui::GeneralPreferenceViewController>()),
       collaborators_(std::move(collaborators)) {
     ui_->setupUi(this);
+    captionColumnWidth_ = ui_->recognitionLanguageCaption->minimumWidth();
+    alignCaptionColumn();
     viewDidLoad();
     // After the first values are in, so that showing them writes nothing back.
     connectActions();
 }
 
 GeneralPreferenceViewController::~GeneralPreferenceViewController() { timer_.cancel(); }
+
+// Each row is a caption (or an empty indent under one) and its control. The captions share
+// one width, the widest caption's, so every control and note starts at one edge also where a
+// larger desktop font outgrows the form's width, and an indent beside a wrapping note does
+// not take a share of a wider window's room.
+void GeneralPreferenceViewController::alignCaptionColumn() {
+    std::vector<QLabel*> column;
+    int width = captionColumnWidth_;
+    for (auto* label : findChildren<QLabel*>()) {
+        const QString name = label->objectName();
+        if (!name.endsWith(QStringLiteral("Caption")) && !name.endsWith(QStringLiteral("Indent"))) continue;
+        column.push_back(label);
+        width = std::max(width, label->sizeHint().width());
+    }
+    for (auto* label : column) label->setFixedWidth(width);
+}
+
+void GeneralPreferenceViewController::changeEvent(QEvent* event) {
+    PreferencePane::changeEvent(event);
+    if (event->type() == QEvent::FontChange) alignCaptionColumn();
+}
 
 QIcon GeneralPreferenceViewController::toolbarItemIcon() const {
     return paneIcon(QStringLiteral("General"), QStringLiteral("preferences-system"));

@@ -74,9 +74,11 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void viewDidLoad();
+    void alignCaptionColumn();
     void showAutomaticUpdateChecks();
     void fillLanguageList();
     void selectStoredLanguage();
@@ -93,6 +95,8 @@ private:
     platform::TimerHandle timer_;
     bool attemptToTurnOn_ = false;
     std::vector<std::string> availableRecognitionLanguages_;
+    // The least width of the captions' column, as the form draws it.
+    int captionColumnWidth_ = 0;
 };
 
 // The name the language list shows for a recognition language identifier: the language's

@@ -6,6 +6,7 @@
 #include "platform/hotkeys/Shortcut.h"
 #include "tests/Corvane/shell/preferences/GeneralPaneFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TextRoom.h"
 #include "tests/support/ThemeFixtures.h"
 
 #include <QApplication>
@@ -277,6 +278,42 @@ TEST_F(TrayIconBox, FollowsTheIconBroughtBackWhileThePaneIsOpen) {
     EXPECT_FALSE(statusItem_->isVisible());
     EXPECT_FALSE(box.isChecked());
 }
+
+class ControlColumn : public test::GeneralPaneTest, public ::testing::WithParamInterface<double> {
+protected:
+    void expectOneEdge() {
+        pane().resize(pane().sizeHint().width() + 200, pane().sizeHint().height());
+        pane().show();
+        QApplication::processEvents();
+        const auto left = [&](const char* name) { return outlet<QWidget>(name).mapTo(&pane(), QPoint(0, 0)).x(); };
+        const int edge = left("languageList");
+        for (const char* name :
+             {"recognitionLanguageExplanation", "automaticallyDetectLanguageCheckbox", "ttsSpeedRate", "launchAtLogin",
+              "showMenubarCheckBox", "clearClipboardHistoryCheckbox", "clearClipboardHistoryDescription",
+              "automaticklyCheckForUpdatesCheckbox", "checkForUpdates"}) {
+            EXPECT_EQ(left(name), edge) << name;
+        }
+        EXPECT_GE(label("recognitionLanguageCaption").width(), label("recognitionLanguageCaption").sizeHint().width());
+    }
+};
+
+// Each row's control, and the notes under them, start at one edge, at a larger desktop font
+// and in a window wider than the pane needs too: the captions' column is as wide as its
+// widest caption in every row.
+TEST_P(ControlColumn, EveryRowStartsItsControlAtOneEdge) {
+    const test::ScaledDesktopFont font(GetParam());
+    expectOneEdge();
+}
+
+// The desktop's font can change while the pane is open (qt6ct applies it at once).
+TEST_P(ControlColumn, EveryRowStartsItsControlAtOneEdgeAfterTheFontGrewWhileOpen) {
+    pane().show();
+    QApplication::processEvents();
+    const test::ScaledDesktopFont font(GetParam() + 0.25);
+    expectOneEdge();
+}
+
+INSTANTIATE_TEST_SUITE_P(FontScales, ControlColumn, ::testing::ValuesIn(test::kFontScales), test::FontScaleName{});
 
 TEST_F(GeneralPane, WithoutATrayTheIconBoxIsOffAndDoesNothing) {
     auto& box = button("showMenubarCheckBox");
