@@ -17,6 +17,9 @@ FittingScrollArea::FittingScrollArea(QWidget* content, QWidget* parent) : QScrol
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(content);
+    // The area itself shows no focus: Tab goes to the content's controls, and the area
+    // scrolls to the one Tab reaches.
+    setFocusPolicy(Qt::NoFocus);
     // The content keeps its least width beside the scroll bar only while the bar is there.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
 }

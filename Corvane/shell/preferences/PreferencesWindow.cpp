@@ -34,11 +34,12 @@ PreferencesWindow::PreferencesWindow(std::vector<std::unique_ptr<PreferencePane>
     // A pane taller than the screen scrolls in a window the screen holds.
     layout->addWidget(new platform::desktop::FittingScrollArea(stack_));
 
+    // The toolbar's items are made before the panes join the window, so Tab takes them first.
     for (auto& pane : panes) {
         panes_.push_back(pane.get());
-        stack_->addWidget(pane.release());
         addToolbarItem(panes_.size() - 1);
     }
+    for (auto& pane : panes) stack_->addWidget(pane.release());
     toolBar_->setVisible(panes_.size() > 1);
     selectPane(0);
     new platform::desktop::HeightForWidthFit(*this);

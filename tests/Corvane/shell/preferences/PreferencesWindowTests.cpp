@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -141,23 +142,33 @@ void tapKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoMo
     QApplication::sendEvent(&widget, &release);
 }
 
-// Without a mouse every pane can be reached: Tab stops at each toolbar item, and Space on it
-// shows its pane.
-TEST_F(PreferencesWindowTest, TabReachesEachToolbarItemAndSpaceShowsItsPane) {
-    auto window = makeWindow(kThreePanes);
-    window->showWindow();
-    std::vector<QWidget*> tabStops;
-    for (QWidget* widget = window->nextInFocusChain(); widget != window.get(); widget = widget->nextInFocusChain()) {
+// The widgets Tab stops at, in its order, from the window's start.
+std::vector<QWidget*> tabStops(QWidget& window) {
+    std::vector<QWidget*> stops;
+    for (QWidget* widget = window.nextInFocusChain(); widget != &window; widget = widget->nextInFocusChain()) {
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
-            tabStops.push_back(widget);
+            stops.push_back(widget);
         }
     }
-    for (const int index : {2, 0, 1}) {
-        QWidget* item = window->toolBar()->widgetForAction(window->toolBar()->actions().at(index));
-        ASSERT_NE(item, nullptr);
-        EXPECT_NE(std::find(tabStops.begin(), tabStops.end(), item), tabStops.end()) << index;
-        tapKey(*item, Qt::Key_Space);
-        EXPECT_EQ(window->selectedPane(), panes_[static_cast<std::size_t>(index)]);
+    return stops;
+}
+
+// Without a mouse every pane can be reached: Tab stops at the toolbar's items first, in their
+// order, then at the controls of the pane shown, and nowhere else (no stop that shows no
+// focus); Space on an item shows its pane.
+TEST_F(PreferencesWindowTest, TabGoesThroughTheToolbarItemsThenThePaneAndSpaceShowsAnItemsPane) {
+    auto window = makeWindow(kThreePanes);
+    for (auto* pane : panes_) (new QVBoxLayout(pane))->addWidget(new QLineEdit(pane));
+    window->showWindow();
+    std::vector<QWidget*> items;
+    for (auto* action : window->toolBar()->actions()) items.push_back(window->toolBar()->widgetForAction(action));
+    for (const std::size_t shown : {2U, 0U, 1U}) {
+        tapKey(*items[shown], Qt::Key_Space);
+        ASSERT_EQ(window->selectedPane(), panes_[shown]);
+        const auto stops = tabStops(*window);
+        ASSERT_EQ(stops.size(), 4U) << shown;
+        EXPECT_EQ(std::vector<QWidget*>(stops.begin(), stops.begin() + 3), items) << shown;
+        EXPECT_TRUE(panes_[shown]->isAncestorOf(stops[3])) << shown;
     }
 }
 
