@@ -156,9 +156,20 @@ const std::vector<std::string> kEnglishNote{
     "collection. Corvane sees Ctrl+V through the X", "server's XInput extension; without it, this stays",
     "off and Clear Additive Clipboard in the menu", "starts a new collection."};
 
+// Dashes between English words: a Chinese or Japanese model reads a dash as the level
+// stroke of "一" or "ー".
+const std::vector<std::string> kEnglishDashes{"Saved “Quarterly report.pdf” — 3 files, 1.2 MB",
+                                              "Don't close this window: it's still syncing…",
+                                              "• Click \"Apply\" to keep 2 changes – or Cancel",
+                                              "Build 4.13.0 (rc1) © 2026 Corvane™",
+                                              "Contact \"help@example.com\" — we answer within a day"};
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, EnglishUnderAnEastAsianLanguage,
     ::testing::Values(EastAsianCase{"Korean", kEnglishNote, "ko-KR", 13, corvane::test::dejaVuSans()},
+                      EastAsianCase{"JapaneseDashes", kEnglishDashes, "ja-JP", 13, corvane::test::dejaVuSans()},
+                      EastAsianCase{"JapaneseDashesDark", kEnglishDashes, "ja-JP", 15, corvane::test::liberationSans(), true},
+                      EastAsianCase{"ChineseDashes", kEnglishDashes, "zh-Hant", 13, corvane::test::dejaVuSans()},
                       EastAsianCase{"KoreanDark", kEnglishNote, "ko-KR", 14, corvane::test::dejaVuSans(), true},
                       EastAsianCase{"SimplifiedChinese", kEnglishNote, "zh-Hans", 13, corvane::test::dejaVuSans()},
                       EastAsianCase{"Japanese", kEnglishNote, "ja-JP", 13, corvane::test::dejaVuSans()}),
