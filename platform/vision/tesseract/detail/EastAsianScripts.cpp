@@ -28,4 +28,9 @@ PreparationSettings preparationForScripts(PreparationSettings latin, const Engin
     return latin;
 }
 
+PreparationSettings preparationForLatin(PreparationSettings prepared, const EngineSettings& settings) {
+    if (readsEastAsianScriptFirst(settings)) prepared.targetGlyphHeight /= kStrokeShare;
+    return prepared;
+}
+
 }  // namespace platform::vision

@@ -32,4 +32,8 @@ void setUpLayoutForScripts(tesseract::TessBaseAPI& engine, const EngineSettings&
 // twofold. Their strokes are enlarged to five eighths of the height Latin glyphs are.
 PreparationSettings preparationForScripts(PreparationSettings latin, const EngineSettings& settings);
 
+// The preparation `preparationForScripts` made from `prepared` for `settings`, for Latin
+// text again.
+PreparationSettings preparationForLatin(PreparationSettings prepared, const EngineSettings& settings);
+
 }  // namespace platform::vision

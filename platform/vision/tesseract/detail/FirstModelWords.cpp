@@ -29,10 +29,6 @@ bool isHangulSyllable(UChar32 c) {
 constexpr int kAcrossShare = 8;
 constexpr int kUpDownShare = 4;
 
-}  // namespace
-
-namespace {
-
 struct ScriptCount {
     int own = 0;
     int lettersAndDigits = 0;
@@ -60,6 +56,8 @@ bool writtenInOwnScript(std::string_view reading) {
     const auto count = scriptCount(reading);
     return count.valid && count.own > 0 && count.own * 3 >= count.lettersAndDigits;
 }
+
+bool holdsOwnScript(std::string_view reading) { return scriptCount(reading).own > 0; }
 
 bool writtenOnlyInOwnScript(std::string_view reading) {
     const auto count = scriptCount(reading);

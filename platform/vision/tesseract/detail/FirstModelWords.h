@@ -63,6 +63,9 @@ private:
 // lone jamo ("1ㄷ0『4806" for "Corvane"), never mostly in syllables.
 bool writtenInOwnScript(std::string_view reading);
 
+// Whether a reading holds any Hangul syllable, Han character or kana.
+bool holdsOwnScript(std::string_view reading);
+
 // Whether every letter and digit of a reading is a Hangul syllable, a Han character or a
 // kana: what the Korean model reads in an English word always mixes in digits or Latin.
 bool writtenOnlyInOwnScript(std::string_view reading);

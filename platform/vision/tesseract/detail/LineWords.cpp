@@ -1,5 +1,6 @@
 #include "platform/vision/tesseract/detail/LineWords.h"
 
+#include "platform/vision/HanKanaCharacters.h"
 #include "platform/vision/tesseract/detail/DashShape.h"
 #include "platform/vision/tesseract/detail/InkRegion.h"
 #include "platform/vision/tesseract/detail/ListBullet.h"
@@ -109,8 +110,26 @@ int capitalHeightOf(const std::vector<LineWord>& words) {
     return medianOf(std::move(heights));
 }
 
+// The Han character for "one" and the katakana mark that lengthens a vowel are one level
+// stroke each: a Chinese or Japanese model reads an English dash as one of them.
+bool drawnAsOneLevelStroke(const std::string& text) { return text == "\u4E00" || text == "\u30FC"; }
+
+// Whether a word holds a Latin letter or a digit and nothing of the scripts Chinese and
+// Japanese are written in.
+bool latinWord(const std::string& text) {
+    const bool letterOrDigit = std::any_of(text.begin(), text.end(), [](char letter) {
+        return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9');
+    });
+    if (!letterOrDigit) return false;
+    for (std::size_t at = 0; at < text.size(); at += characterLength(static_cast<unsigned char>(text[at]))) {
+        if (startsWrittenWithoutSpaces(std::string_view(text).substr(at))) return false;
+    }
+    return true;
+}
+
 // A hyphen standing alone between two words that is drawn as wide as an en or an em dash.
-// One at the head of a line is a list's dash, typed as a hyphen.
+// One at the head of a line is a list's dash, typed as a hyphen. A lone level stroke read
+// as Han or kana between two English words is a dash of the width its ink has.
 bool widenDashes(std::vector<LineWord>& words, PIX& grey) {
     if (words.size() < 3) return false;
     const int capitalHeight = capitalHeightOf(words);
@@ -118,9 +137,15 @@ bool widenDashes(std::vector<LineWord>& words, PIX& grey) {
     bool changed = false;
     for (std::size_t index = 1; index + 1 < words.size(); ++index) {
         auto& word = words[index];
-        if (word.text != "-" || !word.spaceBefore || !words[index + 1].spaceBefore) continue;
+        const bool hyphen = word.text == "-" && word.spaceBefore && words[index + 1].spaceBefore;
+        const bool stroke = drawnAsOneLevelStroke(word.text) && latinWord(words[index - 1].text) &&
+                            latinWord(words[index + 1].text);
+        if (!hyphen && !stroke) continue;
         if (const char* dash = dashDrawnAt(grey, word.box, capitalHeight)) {
             word.text = dash;
+            changed = true;
+        } else if (stroke) {
+            word.text = "-";
             changed = true;
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/vision/tesseract/detail/EngineFailure.h"
 #include "platform/vision/tesseract/detail/EnginePool.h"
 #include "platform/vision/tesseract/detail/EngineThread.h"
+#include "platform/vision/tesseract/detail/FirstModelWords.h"
 #include "platform/vision/tesseract/detail/FreeCores.h"
 #include "platform/vision/tesseract/detail/LayoutEstimate.h"
 #include "platform/vision/tesseract/detail/LoneGlyphLines.h"
@@ -270,16 +271,8 @@ std::vector<RecognizedTextObservation> readPrepared(EnginePool& pool, EnginePool
     return std::move(*first.lines);
 }
 
-}  // namespace
-
-std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<const std::uint8_t> imageData,
-                                                const ReadingSettings& settings, std::stop_token stopToken,
-                                                const ProgressObserver& observer) {
-    return readText(pool, imageData, settings, std::move(stopToken), observer, {});
-}
-
-std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<const std::uint8_t> imageData,
-                                                const ReadingSettings& settings, std::stop_token stopToken,
+std::vector<RecognizedTextObservation> readOnce(EnginePool& pool, std::span<const std::uint8_t> imageData,
+                                                const ReadingSettings& settings, const std::stop_token& stopToken,
                                                 const ProgressObserver& observer, const BandReader& readBand) {
     checkCancellation(stopToken);
     // The stages of a reading go to the stage trace, for the benchmarks to split its time.
@@ -300,6 +293,47 @@ std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<cons
     } catch (...) {
         rethrowEngineFailure(lease);
     }
+}
+
+// Whether lines read with a Chinese, Japanese or Korean model first hold Latin letters and
+// nothing of that model's script.
+bool latinAlone(const std::vector<RecognizedTextObservation>& lines) {
+    bool latin = false;
+    for (const auto& line : lines) {
+        if (line.candidates.empty()) continue;
+        const auto& text = line.candidates.front().string;
+        if (holdsOwnScript(text)) return false;
+        latin = latin || std::any_of(text.begin(), text.end(), [](char letter) {
+                    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+                });
+    }
+    return latin;
+}
+
+}  // namespace
+
+std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<const std::uint8_t> imageData,
+                                                const ReadingSettings& settings, std::stop_token stopToken,
+                                                const ProgressObserver& observer) {
+    return readText(pool, imageData, settings, std::move(stopToken), observer, {});
+}
+
+std::vector<RecognizedTextObservation> readText(EnginePool& pool, std::span<const std::uint8_t> imageData,
+                                                const ReadingSettings& settings, std::stop_token stopToken,
+                                                const ProgressObserver& observer, const BandReader& readBand) {
+    auto lines = readOnce(pool, imageData, settings, stopToken, observer, readBand);
+    // A page read for Chinese, Japanese or Korean is enlarged less than Latin text needs:
+    // their characters break into small strokes. Where it holds no character of theirs (an
+    // English window captured with Chinese chosen), the English words read at that size
+    // lose their colons, full stops and apostrophes ("then:" as "then", "Don't" as
+    // "Dont"), so the page is read again as Latin text, with the models after the first.
+    if (readsEastAsianScriptFirst(settings.engine) && settings.engine.traineddata.size() > 1 && latinAlone(lines)) {
+        ReadingSettings latin = settings;
+        latin.engine.traineddata.erase(latin.engine.traineddata.begin());
+        latin.preparation = preparationForLatin(settings.preparation, settings.engine);
+        return readOnce(pool, imageData, latin, stopToken, {}, readBand);
+    }
+    return lines;
 }
 
 }  // namespace platform::vision

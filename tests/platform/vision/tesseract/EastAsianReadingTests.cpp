@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -151,14 +153,60 @@ TEST_P(EnglishUnderAnEastAsianLanguage, ReadsTheEnglishWordsAsEnglish) {
     EXPECT_FALSE(holdsEastAsianCharacters(analyzed)) << analyzed;
 }
 
+// The full stops, commas, colons, semicolons and apostrophes of a text, in order.
+std::string punctuationOf(const std::string& text) {
+    std::string marks;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(marks),
+                 [](char mark) { return std::string_view(".,:;'").find(mark) != std::string_view::npos; });
+    return marks;
+}
+
+// Punctuated as English text is read: the East Asian models' smaller enlargement cost
+// English words their colons, full stops and apostrophes ("then" for "then:", "Dont").
+TEST_P(EnglishUnderAnEastAsianLanguage, KeepsThePunctuationEnglishTextIsReadWith) {
+    const auto& sample = GetParam();
+    const auto image = samples::screenText(sample.lines, sample.pixelSize, sample.dark, sample.font);
+    TesseractRecognizer recognizer({{}, pool_, {}});
+    RecognitionConfiguration configuration;
+    configuration.languages = {"en-US"};
+    const auto english = written(samples::lineTexts(recognizer.recognize(image.png, configuration, {})));
+    configuration.languages = {sample.locale};
+    const auto read = written(samples::lineTexts(recognizer.recognize(image.png, configuration, {})));
+    EXPECT_EQ(punctuationOf(read), punctuationOf(english)) << read;
+    TesseractImageAnalyzer analyzer(pool_);
+    const auto analyzed = analyzer.analyze(image.png, {sample.locale}, {});
+    EXPECT_EQ(punctuationOf(analyzed), punctuationOf(analyzer.analyze(image.png, {"en-US"}, {}))) << analyzed;
+}
+
 const std::vector<std::string> kEnglishNote{
     "When you paste the collected text with Ctrl+V in", "another program, the next capture starts a new",
     "collection. Corvane sees Ctrl+V through the X", "server's XInput extension; without it, this stays",
     "off and Clear Additive Clipboard in the menu", "starts a new collection."};
 
+// Dashes between English words: a Chinese or Japanese model reads a dash as the level
+// stroke of "一" or "ー".
+const std::vector<std::string> kEnglishDashes{"Saved “Quarterly report.pdf” — 3 files, 1.2 MB",
+                                              "Don't close this window: it's still syncing…",
+                                              "• Click \"Apply\" to keep 2 changes – or Cancel",
+                                              "Build 4.13.0 (rc1) © 2026 Corvane™",
+                                              "Contact \"help@example.com\" — we answer within a day"};
+
+// Running text at 15 and 16 px, which a page read for Chinese, Japanese or Korean is not
+// enlarged at.
+const std::vector<std::string> kEnglishPunctuation{"Before it worked I had tried the \"Safe mode\" option, then:",
+                                                   "Don't close this window: it's still syncing.",
+                                                   "Restart it in a few minutes; it's done."};
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, EnglishUnderAnEastAsianLanguage,
-    ::testing::Values(EastAsianCase{"Korean", kEnglishNote, "ko-KR", 13, corvane::test::dejaVuSans()},
+    ::testing::Values(EastAsianCase{"ChinesePunctuation", kEnglishPunctuation, "zh-Hans", 15, corvane::test::dejaVuSans()},
+                      EastAsianCase{"JapanesePunctuation", kEnglishPunctuation, "ja-JP", 15, corvane::test::dejaVuSans()},
+                      EastAsianCase{"KoreanPunctuationDark", kEnglishPunctuation, "ko-KR", 15,
+                                    corvane::test::dejaVuSans(), true},
+                      EastAsianCase{"Korean", kEnglishNote, "ko-KR", 13, corvane::test::dejaVuSans()},
+                      EastAsianCase{"JapaneseDashes", kEnglishDashes, "ja-JP", 13, corvane::test::dejaVuSans()},
+                      EastAsianCase{"JapaneseDashesDark", kEnglishDashes, "ja-JP", 15, corvane::test::liberationSans(), true},
+                      EastAsianCase{"ChineseDashes", kEnglishDashes, "zh-Hant", 13, corvane::test::dejaVuSans()},
                       EastAsianCase{"KoreanDark", kEnglishNote, "ko-KR", 14, corvane::test::dejaVuSans(), true},
                       EastAsianCase{"SimplifiedChinese", kEnglishNote, "zh-Hans", 13, corvane::test::dejaVuSans()},
                       EastAsianCase{"Japanese", kEnglishNote, "ja-JP", 13, corvane::test::dejaVuSans()}),
