@@ -3,6 +3,7 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
 #include "platform/vision/tesseract/detail/CutOffLines.h"
+#include "platform/vision/tesseract/detail/LargeGlyphs.h"
 #include "platform/vision/tesseract/detail/MedianOf.h"
 
 #include <algorithm>
@@ -72,7 +73,9 @@ GreyLevels greyLevels(PIX& grey) {
 
 // The background of each part of the image, as a mask of the parts where it is dark. A
 // median over an area a few lines wide ignores the text and keeps the edge between a dark
-// panel and a light one; working on a reduced copy keeps it quick on large captures.
+// panel and a light one; working on a reduced copy keeps it quick on large captures. The
+// strokes of large bold letters are as wide as half that area, so the median sees the
+// capture without them.
 constexpr int kBackgroundReduction = 4;
 constexpr int kBackgroundWindow = 15;  // reduced pixels: 60 of the capture
 
@@ -82,8 +85,10 @@ int oddWindow(int side) {
 }
 
 PixPtr darkBackgroundMask(PIX& grey) {
+    const PixPtr withoutGlyphs = withoutLargeGlyphs(grey, kBackgroundReduction * kBackgroundWindow);
+    PIX& panels = withoutGlyphs ? *withoutGlyphs : grey;
     constexpr auto factor = 1.0F / static_cast<l_float32>(kBackgroundReduction);
-    const PixPtr reduced = checked(pixScaleAreaMap(&grey, factor, factor));
+    const PixPtr reduced = checked(pixScaleAreaMap(&panels, factor, factor));
     const int width = static_cast<int>(pixGetWidth(reduced.get()));
     const int height = static_cast<int>(pixGetHeight(reduced.get()));
     const PixPtr background = checked(pixMedianFilter(reduced.get(), oddWindow(width), oddWindow(height)));
@@ -185,11 +190,9 @@ PixPtr reduced(PIX& grey, double scale) {
     return checked(pixScaleAreaMap(&grey, factor, factor));
 }
 
-// The glyphs of the capture as it came, measured before dark panels are turned over: the
-// median that tells a dark panel from a light one takes the wide strokes of large bold
-// letters for panels of their own and turns their middles over, which the engine then
-// reads as other letters ("aporoved"), so text that large is reduced before. Light text on
-// a dark capture is measured turned over.
+// The glyphs of the capture as it came, measured before dark panels are turned over, so
+// that text too large to read well is reduced before anything else. Light text on a dark
+// capture is measured turned over.
 std::vector<int> capturedGlyphHeights(PIX& grey, const GreyLevels& levels) {
     if (levels.background >= 128) return glyphHeights(grey, levels.background, levels.darkest);
     const PixPtr inverted = checked(pixInvert(nullptr, &grey));
