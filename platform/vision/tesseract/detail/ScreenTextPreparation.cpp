@@ -73,9 +73,7 @@ GreyLevels greyLevels(PIX& grey) {
 
 // The background of each part of the image, as a mask of the parts where it is dark. A
 // median over an area a few lines wide ignores the text and keeps the edge between a dark
-// panel and a light one; working on a reduced copy keeps it quick on large captures. The
-// strokes of large bold letters are as wide as half that area, so the median sees the
-// capture without them.
+// panel and a light one; working on a reduced copy keeps it quick on large captures.
 constexpr int kBackgroundReduction = 4;
 constexpr int kBackgroundWindow = 15;  // reduced pixels: 60 of the capture
 
@@ -84,11 +82,9 @@ int oddWindow(int side) {
     return window % 2 == 1 ? window : window - 1;
 }
 
-PixPtr darkBackgroundMask(PIX& grey) {
-    const PixPtr withoutGlyphs = withoutLargeGlyphs(grey, kBackgroundReduction * kBackgroundWindow);
-    PIX& panels = withoutGlyphs ? *withoutGlyphs : grey;
+PixPtr medianBackgroundMask(PIX& grey) {
     constexpr auto factor = 1.0F / static_cast<l_float32>(kBackgroundReduction);
-    const PixPtr reduced = checked(pixScaleAreaMap(&panels, factor, factor));
+    const PixPtr reduced = checked(pixScaleAreaMap(&grey, factor, factor));
     const int width = static_cast<int>(pixGetWidth(reduced.get()));
     const int height = static_cast<int>(pixGetHeight(reduced.get()));
     const PixPtr background = checked(pixMedianFilter(reduced.get(), oddWindow(width), oddWindow(height)));
@@ -97,6 +93,18 @@ PixPtr darkBackgroundMask(PIX& grey) {
     const PixPtr full = checked(pixScaleToSize(background.get(), static_cast<int>(pixGetWidth(&grey)),
                                                static_cast<int>(pixGetHeight(&grey))));
     return checked(pixThresholdToBinary(full.get(), 128));
+}
+
+// The strokes of large bold letters are as wide as half the median's area, which takes
+// their middles for panels of the other tone. Where it finds parts of both tones, it looks
+// again at the capture without its large glyphs.
+PixPtr darkBackgroundMask(PIX& grey) {
+    PixPtr mask = medianBackgroundMask(grey);
+    l_int32 dark = 0;
+    pixCountPixels(mask.get(), &dark, nullptr);
+    if (dark == 0 || dark == static_cast<l_int32>(pixGetWidth(&grey) * pixGetHeight(&grey))) return mask;
+    const PixPtr withoutGlyphs = withoutLargeGlyphs(grey, kBackgroundReduction * kBackgroundWindow);
+    return withoutGlyphs ? medianBackgroundMask(*withoutGlyphs) : std::move(mask);
 }
 
 // Tesseract reads dark text on a light background best, so parts of the capture with a
