@@ -23,6 +23,8 @@ PixPtr withoutLargeGlyphs(PIX& grey, int window);
 //   less than `kPanelOutlineShare` of its box (a panel is a rectangle) unless it is thinner
 //   than the window;
 // - or it is a solid stroke without holes, thinner than the window (as a capital I).
+// Bold letters of DejaVu, Liberation and Noto Sans from 48 to 200 px fill 0.47 to 0.76 of
+// their boxes (a B the most); a small code panel beside them filled 0.94.
 inline constexpr double kGlyphInkShare = 0.85;
 inline constexpr int kGlyphHoles = 2;
 inline constexpr double kPanelOutlineShare = 0.95;
