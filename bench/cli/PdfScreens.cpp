@@ -40,6 +40,15 @@ const char* const kPoster =
     "<p style=\"font-size:60pt\">Site plan revision 7 approved</p>"
     "<p style=\"font-size:36pt\"><b>North Meadow Housing, Phase 2</b></p>";
 
+// The title block of a sheet whose lines of small print keep it at its size: a bold title
+// of 60 points and a line of 36 over lines of 14 and 10.
+const char* const kTitleBlock =
+    "<p style=\"font-size:60pt\"><b>North Meadow Housing</b></p>"
+    "<p style=\"font-size:36pt\"><b>Site plan, revision 7</b></p>"
+    "<p style=\"font-size:14pt\">Drawing 104 of 120, scale 1:500, drawn by the county planning office.</p>"
+    "<p style=\"font-size:10pt\">Checked and approved for construction on 12 March. All dimensions are in "
+    "metres.<br>Do not scale from this drawing; report any difference to the site engineer.</p>";
+
 struct Page {
     std::string name;
     const char* html;
@@ -100,6 +109,8 @@ std::vector<CapturedScreen> capturedPdfScreens() {
         {"pdf-code", kCode, QFont(QStringLiteral("DejaVu Sans"), 10), 150},
         // Imported whole, at the import's resolution.
         {"pdf-poster", kPoster, QFont(QStringLiteral("DejaVu Sans"), 12), 594, 841, helpers::kPdfRenderingResolution},
+        {"pdf-titleblock", kTitleBlock, QFont(QStringLiteral("DejaVu Sans"), 12), 594, 841,
+         helpers::kPdfRenderingResolution},
     };
     std::vector<CapturedScreen> screens;
     for (const auto& page : pages) screens.push_back(capturedPage(page));

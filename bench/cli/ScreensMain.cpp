@@ -16,6 +16,7 @@
 #include "TerminalScreens.h"
 #include "UiFormScreens.h"
 #include "VirtualDisplay.h"
+#include "WebHeroScreens.h"
 #include "WebPageScreens.h"
 #include "WebPostScreens.h"
 
@@ -38,15 +39,15 @@ namespace {
 using namespace corvane::bench;
 
 const char* const kUsage =
-    "usage: corvane-bench-screens --make FOLDER [east-asian|code-pages]\n"
+    "usage: corvane-bench-screens --make FOLDER [east-asian|code-pages|large-text]\n"
     "  Shows text in Qt widgets (Fusion, light and dark, scale 1, 1.25 and 1.5), small UI\n"
     "  forms, desktop fonts, codes, web pages (whole and cut by the area's edge), subpixel-\n"
     "  rendered text, xterm (a session and aligned columns) and PDF pages on\n"
     "  an Xvfb of its own and writes each capture as\n"
     "  FOLDER/NAME.png with the text it shows in NAME.txt (NAME.joined.txt: its running text).\n"
     "  With east-asian, only the Chinese, Japanese and Korean windows; with code-pages, only the\n"
-    "  pages of code, the forum posts and the web pages in dark colours (each made with the rest\n"
-    "  too).\n";
+    "  pages of code, the forum posts and the web pages in dark colours; with large-text, only the\n"
+    "  web pages with large headings and the PDF pages (each made with the rest too).\n";
 
 const char* const kScales[]{"1", "1.25", "1.5"};
 
@@ -62,6 +63,7 @@ const QString kRest = QStringLiteral("rest");
 const QString kSubpixel = QStringLiteral("subpixel");
 const QString kEastAsian = QStringLiteral("east-asian");
 const QString kCodePages = QStringLiteral("code-pages");
+const QString kLargeText = QStringLiteral("large-text");
 
 // One process of ourselves on the display: "--capture SCALE FOLDER [rest|subpixel]".
 int capture(int argc, char** argv) {
@@ -84,6 +86,11 @@ int capture(int argc, char** argv) {
         writeAll(folder, capturedWebPostScreens());
         return 0;
     }
+    if (part == kLargeText) {
+        writeAll(folder, capturedWebHeroScreens());
+        writeAll(folder, capturedPdfScreens());
+        return 0;
+    }
     writeAll(folder, capturedQtWidgetScreens(scale));
     if (part != kRest) return 0;
     writeAll(folder, capturedUiScreens());
@@ -92,6 +99,7 @@ int capture(int argc, char** argv) {
     writeAll(folder, capturedWebPageScreens());
     writeAll(folder, capturedCodePageScreens());
     writeAll(folder, capturedWebPostScreens());
+    writeAll(folder, capturedWebHeroScreens());
     writeAll(folder, capturedCutLineScreens());
     QTemporaryDir scratch;
     if (!scratch.isValid()) throw std::runtime_error("no temporary folder");
@@ -150,7 +158,7 @@ int main(int argc, char** argv) {
         if (first == "--make" && argc == 3) return make(argc, argv, argv[2], {});
         if (first == "--make" && argc == 4) {
             const QString part = QString::fromLocal8Bit(argv[3]);
-            if (part == kEastAsian || part == kCodePages) return make(argc, argv, argv[2], part);
+            if (part == kEastAsian || part == kCodePages || part == kLargeText) return make(argc, argv, argv[2], part);
         }
         if (first == "--help" || first == "-h") {
             std::cout << kUsage;

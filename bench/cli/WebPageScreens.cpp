@@ -52,6 +52,11 @@ CapturedScreen webPageScreen(std::string name, const char* family, int pixelSize
     page->document()->setTextWidth(kPageWidth);
     page->setFixedSize(kPageWidth, static_cast<int>(std::ceil(page->document()->size().height())));
     layout->addWidget(page);
+    // Shown, the browser lays the page out again, and a line of large letters may then stand
+    // taller than measured: the page is as tall as that layout.
+    window->show();
+    QCoreApplication::processEvents();
+    page->setFixedHeight(static_cast<int>(std::ceil(page->document()->size().height())));
     auto screen = capturedWidget(std::move(name), *window, *page->viewport(), {});
     // The browser lays the page out again for its viewport once shown: its lines are the
     // ones the capture holds.

@@ -3,6 +3,7 @@
 #include "platform/vision/VNError.h"
 #include "platform/vision/images/DecodedImage.h"
 #include "platform/vision/tesseract/detail/CutOffLines.h"
+#include "platform/vision/tesseract/detail/LargeGlyphs.h"
 #include "platform/vision/tesseract/detail/MedianOf.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ int oddWindow(int side) {
     return window % 2 == 1 ? window : window - 1;
 }
 
-PixPtr darkBackgroundMask(PIX& grey) {
+PixPtr medianBackgroundMask(PIX& grey) {
     constexpr auto factor = 1.0F / static_cast<l_float32>(kBackgroundReduction);
     const PixPtr reduced = checked(pixScaleAreaMap(&grey, factor, factor));
     const int width = static_cast<int>(pixGetWidth(reduced.get()));
@@ -92,6 +93,18 @@ PixPtr darkBackgroundMask(PIX& grey) {
     const PixPtr full = checked(pixScaleToSize(background.get(), static_cast<int>(pixGetWidth(&grey)),
                                                static_cast<int>(pixGetHeight(&grey))));
     return checked(pixThresholdToBinary(full.get(), 128));
+}
+
+// The strokes of large bold letters are as wide as half the median's area, which takes
+// their middles for panels of the other tone. Where it finds parts of both tones, it looks
+// again at the capture without its large glyphs.
+PixPtr darkBackgroundMask(PIX& grey) {
+    PixPtr mask = medianBackgroundMask(grey);
+    l_int32 dark = 0;
+    pixCountPixels(mask.get(), &dark, nullptr);
+    if (dark == 0 || dark == static_cast<l_int32>(pixGetWidth(&grey) * pixGetHeight(&grey))) return mask;
+    const PixPtr withoutGlyphs = withoutLargeGlyphs(grey, kBackgroundReduction * kBackgroundWindow);
+    return withoutGlyphs ? medianBackgroundMask(*withoutGlyphs) : std::move(mask);
 }
 
 // Tesseract reads dark text on a light background best, so parts of the capture with a
@@ -185,11 +198,9 @@ PixPtr reduced(PIX& grey, double scale) {
     return checked(pixScaleAreaMap(&grey, factor, factor));
 }
 
-// The glyphs of the capture as it came, measured before dark panels are turned over: the
-// median that tells a dark panel from a light one takes the wide strokes of large bold
-// letters for panels of their own and turns their middles over, which the engine then
-// reads as other letters ("aporoved"), so text that large is reduced before. Light text on
-// a dark capture is measured turned over.
+// The glyphs of the capture as it came, measured before dark panels are turned over, so
+// that text too large to read well is reduced before anything else. Light text on a dark
+// capture is measured turned over.
 std::vector<int> capturedGlyphHeights(PIX& grey, const GreyLevels& levels) {
     if (levels.background >= 128) return glyphHeights(grey, levels.background, levels.darkest);
     const PixPtr inverted = checked(pixInvert(nullptr, &grey));

@@ -216,5 +216,94 @@ TEST(ScreenTextPreparation, VeryLargeTextIsReducedUnlessSmallTextSharesThePage) 
     EXPECT_GE(prepareScreenText(page, NormalizedRect::full(), {}).geometry.scale, 1.0);
 }
 
+struct Placed {
+    const ScreenTextImage* image;
+    int x = 0;
+    int y = 0;
+};
+
+// Grey drawings placed on a page of `background`.
+PixPtr placedOn(int width, int height, l_uint32 background, const std::vector<Placed>& drawings) {
+    PixPtr page(pixCreate(width, height, 8));
+    pixSetAllArbitrary(page.get(), background);
+    for (const auto& [image, x, y] : drawings) {
+        PixPtr grey = decodedGreyImage(image->png);
+        pixRasterop(page.get(), x, y, image->width, image->height, PIX_SRC, grey.get(), 0, 0);
+    }
+    return page;
+}
+
+// How many pixels of `box` in the capture, of those whose grey level `selects`, read darker
+// than half way in the prepared image (which holds the capture at its own scale).
+int darkIn(PIX& capture, const PreparedImage& prepared, const PixelBox& box,
+           const std::function<bool(l_uint32)>& selects, int& selected) {
+    int dark = 0;
+    selected = 0;
+    const int padding = prepared.geometry.padding;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            if (!selects(greyAt(&capture, x, y))) continue;
+            ++selected;
+            if (greyAt(prepared.pix.get(), x + padding, y + padding) < 128) ++dark;
+        }
+    }
+    return dark;
+}
+
+// The strokes of a large bold title are as wide as half the area the finder of dark panels
+// looks at: their middles must not be taken for panels and turned over, which leaves hollow
+// letters, while a dark panel of small text beside the title still is.
+TEST(ScreenTextPreparation, LargeBoldStrokesStayWholeWhileADarkPanelBesideThemIsTurnedOver) {
+    struct Case {
+        const char* name;
+        bool dark;
+        bool panel;  // a dark panel of small text beside the title on a light page
+    };
+    const auto bold = dejaVuSans().parent_path() / "DejaVuSans-Bold.ttf";
+    PreparationSettings asItIs;
+    asItIs.minimumScale = 100;  // compared pixel by pixel, at the capture's own scale
+    for (const auto& [name, dark, panel] : {Case{"light", false, false}, Case{"dark", true, false},
+                                           Case{"light with a dark panel", false, true}}) {
+        SCOPED_TRACE(name);
+        ScreenTextStyle titleStyle;
+        titleStyle.font = bold;
+        titleStyle.pixelSize = 140;
+        ScreenTextStyle bodyStyle;
+        bodyStyle.font = dejaVuSans();
+        if (dark) {
+            titleStyle.foreground = bodyStyle.foreground = 0xdddddd;
+            titleStyle.background = bodyStyle.background = 0x1e1e1e;
+        }
+        const auto title = renderScreenText({"Meadow"}, titleStyle);
+        const auto body = renderScreenText(kSample, bodyStyle);
+        ScreenTextStyle panelStyle = bodyStyle;
+        panelStyle.foreground = 0xdddddd;
+        panelStyle.background = 0x23272e;
+        panelStyle.margin = 16;
+        panelStyle.lineSpacing = 1.5;
+        const auto side = renderScreenText(kSample, panelStyle);
+        const int width = title.width + (panel ? side.width : 0);
+        std::vector<Placed> drawings{{&title, 0, 0}, {&body, 0, title.height}};
+        if (panel) drawings.push_back({&side, title.width, 0});
+        const PixPtr capture = placedOn(width, title.height + body.height, dark ? 0x1e : 0xff, drawings);
+        const auto prepared = prepareScreenText(encodePix(capture.get()), NormalizedRect::full(), asItIs);
+        ASSERT_EQ(prepared.geometry.scale, 1.0);
+        // Every pixel of the title's ink reads dark, as the engine needs it.
+        const PixelBox titleBox{0, 0, title.width, title.height};
+        const auto ink = [dark](l_uint32 grey) { return dark ? grey > 0xc0 : grey < 0x40; };
+        int inkPixels = 0;
+        EXPECT_EQ(darkIn(*capture, prepared, titleBox, ink, inkPixels), inkPixels);
+        EXPECT_GT(inkPixels, 10'000);
+        if (!panel) continue;
+        // The panel's background reads light, but in its corners, which the finder rounds.
+        const PixelBox panelBox{title.width, 0, width, side.height};
+        const auto panelBackground = [](l_uint32 grey) { return grey < 0x40; };
+        int backgroundPixels = 0;
+        const int stayedDark = darkIn(*capture, prepared, panelBox, panelBackground, backgroundPixels);
+        EXPECT_LT(stayedDark, backgroundPixels / 10);
+        EXPECT_GT(backgroundPixels, side.width * side.height / 2);
+    }
+}
+
 }  // namespace
 }  // namespace platform::vision

@@ -97,6 +97,33 @@ TEST(TesseractRecognizer, ReadsVeryLargeBoldTextAsWellAsScreenText) {
     }
 }
 
+// A page's large bold title over its lines of screen text, as a web page's heading or the
+// title block of a large-format PDF page: the small text keeps the page at its size, and
+// the title's wide strokes must not be taken for dark panels ("North hteacow Housing").
+TEST(TesseractRecognizer, ReadsALargeBoldTitleOverScreenText) {
+    const std::vector<std::string> title{"North Meadow Housing"};
+    const auto bold = corvane::test::dejaVuSans().parent_path() / "DejaVuSans-Bold.ttf";
+    TesseractRecognizer recognizer;
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto heading = screenText(title, 110, dark, bold);
+        const auto body = screenText(kScreenLines, 13, dark);
+        PixPtr canvas(pixCreate(heading.width, heading.height + body.height, 32));
+        ASSERT_TRUE(canvas);
+        pixSetAllArbitrary(canvas.get(), dark ? 0x1e1e1e00 : 0xffffff00);
+        for (const auto& [drawing, top] : {std::pair{&heading, 0}, std::pair{&body, heading.height}}) {
+            PixPtr drawn(pixReadMem(drawing->png.data(), drawing->png.size()));
+            ASSERT_TRUE(drawn);
+            PixPtr colour(pixConvertTo32(drawn.get()));
+            pixRasterop(canvas.get(), 0, top, drawing->width, drawing->height, PIX_SRC, colour.get(), 0, 0);
+        }
+        std::vector<std::string> expected = title;
+        expected.insert(expected.end(), kScreenLines.begin(), kScreenLines.end());
+        const auto lines = recognizer.recognize(corvane::test::encodePix(canvas.get()), english(), {});
+        EXPECT_THAT(lineTexts(lines), ElementsAreArray(expected));
+    }
+}
+
 // A dark sidebar beside a light editor: each panel's text is read in its own theme.
 TEST(TesseractRecognizer, ReadsTheTextOfADarkPanelBesideALightOne) {
     const auto dark = screenText({kScreenLines[0]}, 13, true);
