@@ -1,0 +1,383 @@
+#include "platform/vision/tesseract/detail/TwinCells.h"
+
+#include "platform/vision/tesseract/detail/MonospaceGaps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace platform::vision {
+namespace {
+
+// Below this contrast between a line's paper and its darkest ink there is no text to
+// cut into cells.
+constexpr int kLeastContrast = 48;
+
+// A clear majority: at least this share of a group's cells,
+constexpr double kMajorityShare = 2.0 / 3.0;
+// and at least this many more cells than all the other readings together.
+constexpr std::size_t kMajorityLead = 2;
+// Where more surely read cells of the same look take a group's reading, the group's
+// second reading needs at least this many cells and this share of them.
+constexpr std::size_t kLeastSecondVotes = 2;
+constexpr double kLeastSecondShare = 0.25;
+
+// A cell's ink: the bounds of its pixels darker than halfway between paper and ink.
+struct InkBounds {
+    int left = 0;
+    int top = 0;
+    int right = -1;  // inclusive; none yet while right < left
+    int bottom = -1;
+
+    bool empty() const { return right < left; }
+
+    void add(int x, int y) {
+        if (empty()) {
+            *this = {x, y, x, y};
+            return;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+int cellGreyAt(PIX& grey, int x, int y) {
+    l_uint32 value = 0;
+    pixGetPixel(&grey, x, y, &value);
+    return static_cast<int>(value);
+}
+
+// The most common level of the region (its paper) and its darkest.
+std::pair<int, int> paperAndInkOf(PIX& grey, const PixelRect& box) {
+    std::array<int, 256> counts{};
+    const l_uint32* data = pixGetData(&grey);
+    const l_int32 wordsPerLine = pixGetWpl(&grey);
+    int darkest = 255;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const l_uint32* line = data + y * wordsPerLine;
+        for (int x = box.left; x < box.right; ++x) {
+            const int value = static_cast<int>(GET_DATA_BYTE(line, x));
+            ++counts[static_cast<std::size_t>(value)];
+            darkest = std::min(darkest, value);
+        }
+    }
+    const auto paper = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    return {paper, darkest};
+}
+
+void appendCellNumber(std::string& bytes, int number) {
+    const auto value = static_cast<std::uint32_t>(number);
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFFU));
+}
+
+// The row most cells' ink ends on: the line's baseline, which every glyph standing on it
+// shares wherever it stands.
+int cellsBaselineOf(const std::map<int, InkBounds>& cells) {
+    std::map<int, int> bottoms;
+    for (const auto& [column, ink] : cells) ++bottoms[ink.bottom];
+    return std::max_element(bottoms.begin(), bottoms.end(),
+                            [](const auto& first, const auto& second) { return first.second < second.second; })
+        ->first;
+}
+
+std::size_t bytesOfCharacter(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+char32_t codePointAt(const std::string& text, std::size_t at, std::size_t length) {
+    const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[at + index]); };
+    if (length == 1) return byte(0);
+    char32_t point = byte(0) & (0xFFU >> (length + 1));
+    for (std::size_t index = 1; index < length && at + index < text.size(); ++index) {
+        point = (point << 6) | (byte(index) & 0x3FU);
+    }
+    return point;
+}
+
+// Hangul, Han, kana and the other wide characters of Chinese, Japanese and Korean text,
+// which fill two cells of a terminal.
+bool eastAsian(char32_t point) {
+    return (point >= 0x1100 && point <= 0x11FF) || (point >= 0x2E80 && point <= 0xA4CF) ||
+           (point >= 0xAC00 && point <= 0xD7AF) || (point >= 0xF900 && point <= 0xFAFF) ||
+           (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFFEF) || point >= 0x20000;
+}
+
+// The characters of a text: where each starts and how many bytes it takes.
+struct TextCharacter {
+    std::size_t at;
+    std::size_t length;
+};
+
+// A line's words, each the characters between spaces.
+std::vector<std::vector<TextCharacter>> textWordsOf(const std::string& text) {
+    std::vector<std::vector<TextCharacter>> words;
+    bool inWord = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = std::min(bytesOfCharacter(static_cast<unsigned char>(text[at])), text.size() - at);
+        if (text[at] == ' ') {
+            inWord = false;
+        } else {
+            if (!inWord) words.emplace_back();
+            words.back().push_back({at, length});
+            inWord = true;
+        }
+        at += length;
+    }
+    return words;
+}
+
+bool holdsEastAsianCharacters(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = std::min(bytesOfCharacter(static_cast<unsigned char>(text[at])), text.size() - at);
+        if (length > 2 && eastAsian(codePointAt(text, at, length))) return true;
+        at += length;
+    }
+    return false;
+}
+
+// Runs of cells standing side by side, as [first, last) indexes into the line's cells.
+std::vector<std::pair<std::size_t, std::size_t>> cellRunsOf(const std::vector<InkedCell>& cells) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        if (index == 0 || cells[index].column != cells[index - 1].column + 1) runs.emplace_back(index, index);
+        runs.back().second = index + 1;
+    }
+    return runs;
+}
+
+// Gives the cells of `runs` the characters of `words`, in order: a word to a run of cells
+// or more (a space the engine missed), or a run to several words (a space it saw in touching
+// ink). Nothing where their characters and cells do not come out even, word by word: a
+// character the engine added or left out, or a whole word it left out, would give the
+// cells after it the characters of others.
+void assignCharacters(const std::vector<std::vector<TextCharacter>>& words,
+                      const std::vector<std::pair<std::size_t, std::size_t>>& runs, const std::vector<InkedCell>& cells,
+                      std::vector<std::size_t>& characters) {
+    std::size_t letters = 0;
+    for (const auto& word : words) letters += word.size();
+    if (letters != cells.size()) return;
+    std::vector<std::size_t> assigned;
+    std::size_t word = 0, run = 0;
+    while (word < words.size() && run < runs.size()) {
+        const std::size_t firstWord = word, firstRun = run;
+        std::size_t inWords = words[word].size();
+        std::size_t inRuns = runs[run].second - runs[run].first;
+        while (inWords != inRuns) {
+            if (inWords < inRuns) {
+                if (++word == words.size() || run != firstRun) return;
+                inWords += words[word].size();
+            } else {
+                if (++run == runs.size() || word != firstWord) return;
+                inRuns += runs[run].second - runs[run].first;
+            }
+        }
+        for (std::size_t index = firstWord; index <= word; ++index) {
+            for (const auto& character : words[index]) assigned.push_back(character.at);
+        }
+        ++word;
+        ++run;
+    }
+    characters = std::move(assigned);
+}
+
+// A character read in a cell, and where it stands in its line's text.
+struct PlacedReading {
+    std::size_t line;
+    std::size_t at;
+    std::size_t length;
+};
+
+}  // namespace
+
+std::vector<InkedCell> inkedCellsOf(PIX& grey, const PixelRect& box) {
+    if (pixGetDepth(&grey) != 8) return {};
+    const PixelRect inside{std::max(0, box.left), std::max(0, box.top),
+                           std::min(box.right, static_cast<int>(pixGetWidth(&grey))),
+                           std::min(box.bottom, static_cast<int>(pixGetHeight(&grey)))};
+    if (inside.right <= inside.left || inside.bottom <= inside.top) return {};
+    const auto [paper, darkest] = paperAndInkOf(grey, inside);
+    if (paper - darkest < kLeastContrast) return {};
+    const int threshold = paper - (paper - darkest) / 2;
+    const l_uint32* data = pixGetData(&grey);
+    const l_int32 wordsPerLine = pixGetWpl(&grey);
+    const auto inked = [&](int x, int y) {
+        return static_cast<int>(GET_DATA_BYTE(data + y * wordsPerLine, x)) < threshold;
+    };
+    std::vector<InkRun> runs;
+    bool inRun = false;
+    for (int x = inside.left; x < inside.right; ++x) {
+        bool column = false;
+        for (int y = inside.top; y < inside.bottom && !column; ++y) column = inked(x, y);
+        if (column && !inRun) runs.push_back({x, x});
+        if (column) runs.back().right = x;
+        inRun = column;
+    }
+    const auto grid = characterGridOf(runs, inside.bottom - inside.top);
+    if (!grid) return {};
+    std::map<int, InkBounds> bounds;
+    const auto cellAt = [&](double x) { return static_cast<int>(std::floor((x - grid->origin) / grid->pitch)); };
+    for (const auto& run : runs) {
+        // A glyph stands in the middle of its cell, whatever the grid's origin is measured
+        // as on this line; glyphs run together are parted at the cells' edges.
+        const bool oneGlyph = run.right - run.left + 1 <= grid->pitch;
+        for (int x = run.left; x <= run.right; ++x) {
+            const int column = oneGlyph ? cellAt((run.left + run.right) / 2.0) : cellAt(x);
+            for (int y = inside.top; y < inside.bottom; ++y) {
+                if (inked(x, y)) bounds[column].add(x, y);
+            }
+        }
+    }
+    if (bounds.empty()) return {};
+    const int baseline = cellsBaselineOf(bounds);
+    std::vector<InkedCell> cells;
+    for (const auto& [column, ink] : bounds) {
+        std::string pixels;
+        int darkestInCell = 255;
+        for (int y = ink.top; y <= ink.bottom; ++y) {
+            for (int x = ink.left; x <= ink.right; ++x) {
+                const auto value = cellGreyAt(grey, x, y);
+                darkestInCell = std::min(darkestInCell, value);
+                pixels.push_back(static_cast<char>(value));
+            }
+        }
+        std::string look;
+        appendCellNumber(look, ink.top - baseline);
+        appendCellNumber(look, ink.bottom - baseline);
+        appendCellNumber(look, darkestInCell);
+        appendCellNumber(pixels, ink.right - ink.left + 1);
+        pixels += look;
+        cells.push_back({column, std::move(pixels), std::move(look)});
+    }
+    return cells;
+}
+
+std::vector<std::size_t> charactersOfCells(const std::string& text, const std::vector<InkedCell>& cells) {
+    std::vector<std::size_t> characters(cells.size(), std::string::npos);
+    const auto words = textWordsOf(text);
+    const auto runs = cellRunsOf(cells);
+    if (words.empty() || runs.empty()) return characters;
+    assignCharacters(words, runs, cells, characters);
+    return characters;
+}
+
+bool agreeWithTwins(std::vector<CellReading>& readings) {
+    struct Votes {
+        std::size_t look = 0;
+        std::map<std::string, std::size_t> counts;
+        std::size_t all = 0;
+        std::string most;
+        std::size_t mostCount = 0;
+    };
+    std::map<std::size_t, Votes> groups;
+    for (const auto& reading : readings) {
+        auto& votes = groups[reading.group];
+        votes.look = reading.look;
+        ++votes.all;
+        if (const auto count = ++votes.counts[reading.character]; count > votes.mostCount) {
+            votes.most = reading.character;
+            votes.mostCount = count;
+        }
+    }
+    const auto share = [](const Votes& votes, std::size_t count) {
+        return static_cast<double>(count) / static_cast<double>(votes.all);
+    };
+    // The groups of each look that most of their cells read as one character, and the
+    // best share any of them has of it.
+    std::map<std::pair<std::size_t, std::string>, std::vector<std::size_t>> claims;
+    for (const auto& [group, votes] : groups) {
+        if (share(votes, votes.mostCount) >= kMajorityShare) claims[{votes.look, votes.most}].push_back(group);
+    }
+    const auto claimedBest = [&](std::size_t group, const Votes& votes, const std::string& character) {
+        const auto found = claims.find({votes.look, character});
+        if (found == claims.end()) return true;
+        const double own = share(votes, votes.counts.count(character) != 0 ? votes.counts.at(character) : 0);
+        return std::all_of(found->second.begin(), found->second.end(), [&](std::size_t other) {
+            const auto& rival = groups.at(other);
+            return other == group || own > share(rival, rival.counts.at(character));
+        });
+    };
+    std::map<std::size_t, std::string> agreed;
+    for (const auto& [group, votes] : groups) {
+        if (votes.counts.size() < 2) continue;
+        if (claimedBest(group, votes, votes.most)) {
+            const std::size_t others = votes.all - votes.mostCount;
+            if (share(votes, votes.mostCount) >= kMajorityShare && votes.mostCount >= others + kMajorityLead) {
+                agreed.emplace(group, votes.most);
+            }
+            continue;
+        }
+        // Cells drawn alike in one look show one character, and other pixels of that look
+        // show it more surely ("6" read for a "G" by most of the "G" cells, with all the
+        // "6" cells read "6"): what the rest of these cells read, if no other cells of
+        // that look show that either and enough of these read it.
+        std::string second;
+        std::size_t secondCount = 0;
+        for (const auto& [character, count] : votes.counts) {
+            if (character != votes.most && count > secondCount) {
+                second = character;
+                secondCount = count;
+            }
+        }
+        if (secondCount >= kLeastSecondVotes && share(votes, secondCount) >= kLeastSecondShare &&
+            claims.find({votes.look, second}) == claims.end()) {
+            agreed.emplace(group, second);
+        }
+    }
+    bool changed = false;
+    for (auto& reading : readings) {
+        const auto found = agreed.find(reading.group);
+        if (found == agreed.end() || reading.character == found->second) continue;
+        reading.character = found->second;
+        changed = true;
+    }
+    return changed;
+}
+
+void agreeWithTwinCells(std::vector<RecognizedTextObservation>& lines, PIX& capture, const PreparedGeometry& geometry) {
+    std::unordered_map<std::string, std::size_t> groups;
+    std::unordered_map<std::string, std::size_t> looks;
+    std::vector<CellReading> readings;
+    std::vector<PlacedReading> places;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (lines[line].candidates.empty()) continue;
+        const std::string& text = lines[line].candidates.front().string;
+        if (text.empty() || holdsEastAsianCharacters(text)) continue;
+        PixelRect box = pixelRegion(lines[line].boundingBox, geometry.imageWidth, geometry.imageHeight);
+        if (box.right <= box.left) continue;
+        // A pixel around the line's box, which came back from the enlarged page rounded.
+        box = {box.left - geometry.cropLeft - 1, box.top - geometry.cropTop - 1, box.right - geometry.cropLeft + 1,
+               box.bottom - geometry.cropTop + 1};
+        const auto cells = inkedCellsOf(capture, box);
+        if (cells.empty()) continue;
+        const auto characters = charactersOfCells(text, cells);
+        for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+            const std::size_t at = characters[cell];
+            if (at == std::string::npos) continue;
+            const std::size_t length = std::min(bytesOfCharacter(static_cast<unsigned char>(text[at])), text.size() - at);
+            const auto group = groups.try_emplace(cells[cell].pixels, groups.size()).first->second;
+            const auto look = looks.try_emplace(cells[cell].look, looks.size()).first->second;
+            readings.push_back({group, look, text.substr(at, length)});
+            places.push_back({line, at, length});
+        }
+    }
+    if (!agreeWithTwins(readings)) return;
+    // Replaced from the end of each line, so that the places before stay where they were.
+    std::vector<std::size_t> order(places.size());
+    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+    std::sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) {
+        return std::pair{places[first].line, places[first].at} > std::pair{places[second].line, places[second].at};
+    });
+    for (const std::size_t index : order) {
+        const auto& place = places[index];
+        std::string& text = lines[place.line].candidates.front().string;
+        if (text.compare(place.at, place.length, readings[index].character) != 0) {
+            text.replace(place.at, place.length, readings[index].character);
+        }
+    }
+}
+
+}  // namespace platform::vision
