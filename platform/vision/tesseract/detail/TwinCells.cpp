@@ -17,11 +17,15 @@ namespace {
 // cut into cells.
 constexpr int kLeastContrast = 48;
 
+// Cells whose darkest ink lies within this many levels are drawn in about one colour (the
+// anti-aliasing of thin strokes leaves some glyphs lighter than others).
+constexpr int kSameInk = 64;
+
 // A clear majority: at least this share of a group's cells,
 constexpr double kMajorityShare = 2.0 / 3.0;
 // and at least this many more cells than all the other readings together.
 constexpr std::size_t kMajorityLead = 2;
-// Where more surely read cells of the same look take a group's reading, the group's
+// Where more surely read cells of the same colour take a group's reading, the group's
 // second reading needs at least this many cells and this share of them.
 constexpr std::size_t kLeastSecondVotes = 2;
 constexpr double kLeastSecondShare = 0.25;
@@ -244,13 +248,10 @@ std::vector<InkedCell> inkedCellsOf(PIX& grey, const PixelRect& box) {
                 pixels.push_back(static_cast<char>(value));
             }
         }
-        std::string look;
-        appendCellNumber(look, ink.top - baseline);
-        appendCellNumber(look, ink.bottom - baseline);
-        appendCellNumber(look, darkestInCell);
         appendCellNumber(pixels, ink.right - ink.left + 1);
-        pixels += look;
-        cells.push_back({column, std::move(pixels), std::move(look)});
+        appendCellNumber(pixels, ink.top - baseline);
+        appendCellNumber(pixels, ink.bottom - baseline);
+        cells.push_back({column, std::move(pixels), darkestInCell});
     }
     return cells;
 }
@@ -266,7 +267,7 @@ std::vector<std::size_t> charactersOfCells(const std::string& text, const std::v
 
 bool agreeWithTwins(std::vector<CellReading>& readings) {
     struct Votes {
-        std::size_t look = 0;
+        int ink = 0;
         std::map<std::string, std::size_t> counts;
         std::size_t all = 0;
         std::string most;
@@ -275,7 +276,7 @@ bool agreeWithTwins(std::vector<CellReading>& readings) {
     std::map<std::size_t, Votes> groups;
     for (const auto& reading : readings) {
         auto& votes = groups[reading.group];
-        votes.look = reading.look;
+        votes.ink = reading.ink;
         ++votes.all;
         if (const auto count = ++votes.counts[reading.character]; count > votes.mostCount) {
             votes.most = reading.character;
@@ -285,19 +286,28 @@ bool agreeWithTwins(std::vector<CellReading>& readings) {
     const auto share = [](const Votes& votes, std::size_t count) {
         return static_cast<double>(count) / static_cast<double>(votes.all);
     };
-    // The groups of each look that most of their cells read as one character, and the
-    // best share any of them has of it.
-    std::map<std::pair<std::size_t, std::string>, std::vector<std::size_t>> claims;
+    // The groups that most of their cells read as one character.
+    std::map<std::string, std::vector<std::size_t>> claims;
     for (const auto& [group, votes] : groups) {
-        if (share(votes, votes.mostCount) >= kMajorityShare) claims[{votes.look, votes.most}].push_back(group);
+        if (share(votes, votes.mostCount) >= kMajorityShare) claims[votes.most].push_back(group);
     }
+    // The other groups drawn in about the same colour that most of their cells read as
+    // `character`.
+    const auto rivals = [&](std::size_t group, const Votes& votes, const std::string& character) {
+        std::vector<std::size_t> found;
+        if (const auto claimed = claims.find(character); claimed != claims.end()) {
+            for (const std::size_t other : claimed->second) {
+                if (other != group && std::abs(groups.at(other).ink - votes.ink) <= kSameInk) found.push_back(other);
+            }
+        }
+        return found;
+    };
     const auto claimedBest = [&](std::size_t group, const Votes& votes, const std::string& character) {
-        const auto found = claims.find({votes.look, character});
-        if (found == claims.end()) return true;
         const double own = share(votes, votes.counts.count(character) != 0 ? votes.counts.at(character) : 0);
-        return std::all_of(found->second.begin(), found->second.end(), [&](std::size_t other) {
+        const auto others = rivals(group, votes, character);
+        return std::all_of(others.begin(), others.end(), [&](std::size_t other) {
             const auto& rival = groups.at(other);
-            return other == group || own > share(rival, rival.counts.at(character));
+            return own > share(rival, rival.counts.at(character));
         });
     };
     std::map<std::size_t, std::string> agreed;
@@ -310,10 +320,10 @@ bool agreeWithTwins(std::vector<CellReading>& readings) {
             }
             continue;
         }
-        // Cells drawn alike in one look show one character, and other pixels of that look
-        // show it more surely ("6" read for a "G" by most of the "G" cells, with all the
+        // Cells drawn alike in one colour show one character, and other pixels in that
+        // colour show it more surely ("6" read for a "G" by most of the "G" cells, with all the
         // "6" cells read "6"): what the rest of these cells read, if no other cells of
-        // that look show that either and enough of these read it.
+        // that colour show that either and enough of these read it.
         std::string second;
         std::size_t secondCount = 0;
         for (const auto& [character, count] : votes.counts) {
@@ -323,7 +333,7 @@ bool agreeWithTwins(std::vector<CellReading>& readings) {
             }
         }
         if (secondCount >= kLeastSecondVotes && share(votes, secondCount) >= kLeastSecondShare &&
-            claims.find({votes.look, second}) == claims.end()) {
+            rivals(group, votes, second).empty()) {
             agreed.emplace(group, second);
         }
     }
@@ -339,7 +349,6 @@ bool agreeWithTwins(std::vector<CellReading>& readings) {
 
 void agreeWithTwinCells(std::vector<RecognizedTextObservation>& lines, PIX& capture, const PreparedGeometry& geometry) {
     std::unordered_map<std::string, std::size_t> groups;
-    std::unordered_map<std::string, std::size_t> looks;
     std::vector<CellReading> readings;
     std::vector<PlacedReading> places;
     for (std::size_t line = 0; line < lines.size(); ++line) {
@@ -359,8 +368,7 @@ void agreeWithTwinCells(std::vector<RecognizedTextObservation>& lines, PIX& capt
             if (at == std::string::npos) continue;
             const std::size_t length = std::min(bytesOfCharacter(static_cast<unsigned char>(text[at])), text.size() - at);
             const auto group = groups.try_emplace(cells[cell].pixels, groups.size()).first->second;
-            const auto look = looks.try_emplace(cells[cell].look, looks.size()).first->second;
-            readings.push_back({group, look, text.substr(at, length)});
+            readings.push_back({group, cells[cell].ink, text.substr(at, length)});
             places.push_back({line, at, length});
         }
     }

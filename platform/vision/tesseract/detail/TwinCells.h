@@ -17,9 +17,8 @@ namespace platform::vision {
 struct InkedCell {
     int column;
     std::string pixels;
-    // How high its ink reaches above the baseline and below it, and how dark it is: cells
-    // of one look are glyphs of one height in one colour.
-    std::string look;
+    // Its darkest ink (0 to 255): glyphs drawn in one colour come close.
+    int ink = 0;
 };
 
 // The inked cells of the line inside `box` of `grey` (8-bit, dark ink on a light
@@ -41,15 +40,15 @@ std::vector<std::size_t> charactersOfCells(const std::string& text, const std::v
 // and what the engine read there.
 struct CellReading {
     std::size_t group;
-    std::size_t look;
+    int ink;
     std::string character;
 };
 
 // Gives every cell the reading a clear majority of its twins got (at least two thirds of
 // them, and at least two more than all the other readings together). One character has
-// one drawing in one look: where two groups of a look are mostly read as the same
-// character, the group less surely read so is read as the next most of its cells were,
-// if a quarter of them at least read that and no other group of the look is read so.
+// one drawing in one colour: where two groups of about the same ink are mostly read as the
+// same character, the group less surely read so is read as the next most of its cells
+// were, if a quarter of them at least read that and no other group of that ink is read so.
 // Returns whether any reading changed.
 bool agreeWithTwins(std::vector<CellReading>& readings);
 

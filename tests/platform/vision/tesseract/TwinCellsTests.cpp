@@ -22,18 +22,19 @@ using samples::lineTexts;
 using samples::screenText;
 using ::testing::ElementsAreArray;
 
-// Readings of cells: `count` cells of group `group` (of look `look`) read `character`.
+// Readings of cells: `count` cells of group `group` (whose darkest ink is `ink`) read
+// `character`.
 struct Votes {
     std::size_t group;
-    std::size_t look;
+    int ink;
     std::string character;
     std::size_t count;
 };
 
 std::vector<CellReading> readingsOf(const std::vector<Votes>& votes) {
     std::vector<CellReading> readings;
-    for (const auto& [group, look, character, count] : votes) {
-        for (std::size_t index = 0; index < count; ++index) readings.push_back({group, look, character});
+    for (const auto& [group, ink, character, count] : votes) {
+        for (std::size_t index = 0; index < count; ++index) readings.push_back({group, ink, character});
     }
     return readings;
 }
@@ -53,20 +54,21 @@ TEST(TwinCells, CellsTakeWhatAClearMajorityOfTheirTwinsRead) {
          {{0, 0, "0", 5}, {0, 0, "@", 1}, {1, 0, "@", 2}},
          {{0, 0, "0", 6}, {1, 0, "@", 2}}},
         // Every "6" cell reads "6"; the cells of a "G" drawn alike read "6" seven times in
-        // ten: one drawing cannot be two characters.
-        {"a character one look draws twice",
-         {{0, 0, "6", 8}, {1, 0, "6", 7}, {1, 0, "G", 3}},
-         {{0, 0, "6", 8}, {1, 0, "G", 10}}},
+        // ten: one colour cannot draw a character two ways. The thin strokes of the "6"
+        // reach a little less dark than the "G".
+        {"a character one colour draws twice",
+         {{0, 40, "6", 8}, {1, 32, "6", 7}, {1, 32, "G", 3}},
+         {{0, 40, "6", 8}, {1, 32, "G", 10}}},
         {"... unless the second reading is rare",
          {{0, 0, "6", 8}, {1, 0, "6", 9}, {1, 0, "G", 1}},
          {{0, 0, "6", 8}, {1, 0, "6", 9}, {1, 0, "G", 1}}},
-        {"... or another group of the look reads it so",
+        {"... or another group of that colour reads it so",
          {{0, 0, "6", 8}, {1, 0, "6", 7}, {1, 0, "G", 3}, {2, 0, "G", 4}},
          {{0, 0, "6", 8}, {1, 0, "6", 7}, {1, 0, "G", 3}, {2, 0, "G", 4}}},
-        // Bold letters are drawn otherwise than regular ones: two groups of one character.
-        {"a character drawn in two looks",
-         {{0, 0, "l", 10}, {1, 1, "l", 6}, {1, 1, "I", 2}},
-         {{0, 0, "l", 10}, {1, 1, "l", 8}}},
+        // Coloured letters are drawn otherwise than the others: two groups of one character.
+        {"a character drawn in two colours",
+         {{0, 32, "l", 10}, {1, 150, "l", 6}, {1, 150, "I", 2}},
+         {{0, 32, "l", 10}, {1, 150, "l", 8}}},
     };
     for (const auto& [name, read, agreed] : cases) {
         SCOPED_TRACE(name);
