@@ -25,8 +25,8 @@ constexpr int kSameInk = 64;
 constexpr double kMajorityShare = 2.0 / 3.0;
 // and at least this many more cells than all the other readings together.
 constexpr std::size_t kMajorityLead = 2;
-// Where more surely read cells of the same colour take a group's reading, the group's
-// second reading needs at least this many cells and this share of them.
+// Where more surely read cells of the same colour take some of a group's readings, the
+// group's reading among the rest needs at least this many cells and this share of them.
 constexpr std::size_t kLeastSecondVotes = 2;
 constexpr double kLeastSecondShare = 0.25;
 
@@ -313,29 +313,24 @@ bool agreeWithTwins(std::vector<CellReading>& readings) {
     std::map<std::size_t, std::string> agreed;
     for (const auto& [group, votes] : groups) {
         if (votes.counts.size() < 2) continue;
-        if (claimedBest(group, votes, votes.most)) {
-            const std::size_t others = votes.all - votes.mostCount;
-            if (share(votes, votes.mostCount) >= kMajorityShare && votes.mostCount >= others + kMajorityLead) {
-                agreed.emplace(group, votes.most);
-            }
-            continue;
-        }
         // Cells drawn alike in one colour show one character, and other pixels in that
-        // colour show it more surely ("6" read for a "G" by most of the "G" cells, with all the
-        // "6" cells read "6"): what the rest of these cells read, if no other cells of
-        // that colour show that either and enough of these read it.
-        std::string second;
-        std::size_t secondCount = 0;
+        // colour show some characters more surely ("6" read for a "G" by most of the "G"
+        // cells, with all the "6" cells read "6"): those readings are left out, and what
+        // most of the rest of these cells read is taken, where enough of them read it.
+        std::map<std::string, std::size_t> remaining;
         for (const auto& [character, count] : votes.counts) {
-            if (character != votes.most && count > secondCount) {
-                second = character;
-                secondCount = count;
-            }
+            if (claimedBest(group, votes, character)) remaining.emplace(character, count);
         }
-        if (secondCount >= kLeastSecondVotes && share(votes, secondCount) >= kLeastSecondShare &&
-            rivals(group, votes, second).empty()) {
-            agreed.emplace(group, second);
-        }
+        if (remaining.empty()) continue;
+        const auto best = std::max_element(remaining.begin(), remaining.end(),
+                                           [](const auto& first, const auto& second) { return first.second < second.second; });
+        std::size_t rest = 0;
+        for (const auto& [character, count] : remaining) rest += count;
+        rest -= best->second;
+        const bool clear = remaining.size() == votes.counts.size()
+                               ? share(votes, best->second) >= kMajorityShare
+                               : best->second >= kLeastSecondVotes && share(votes, best->second) >= kLeastSecondShare;
+        if (clear && best->second >= rest + kMajorityLead) agreed.emplace(group, best->first);
     }
     bool changed = false;
     for (auto& reading : readings) {

@@ -46,9 +46,10 @@ struct CellReading {
 
 // Gives every cell the reading a clear majority of its twins got (at least two thirds of
 // them, and at least two more than all the other readings together). One character has
-// one drawing in one colour: where two groups of about the same ink are mostly read as the
-// same character, the group less surely read so is read as the next most of its cells
-// were, if a quarter of them at least read that and no other group of that ink is read so.
+// one drawing in one colour: a reading that another group of about the same ink gets more
+// surely from a clear majority is left out of a group's votes, and the group is read as
+// most of the rest of its cells were, where a quarter of its cells at least read that and
+// at least two more than read anything else left.
 // Returns whether any reading changed.
 bool agreeWithTwins(std::vector<CellReading>& readings);
 

@@ -59,6 +59,10 @@ TEST(TwinCells, CellsTakeWhatAClearMajorityOfTheirTwinsRead) {
         {"a character one colour draws twice",
          {{0, 40, "6", 8}, {1, 32, "6", 7}, {1, 32, "G", 3}},
          {{0, 40, "6", 8}, {1, 32, "G", 10}}},
+        // Two "tmpfs" read right and one "tmpts": the "t" cells, all read "t", draw the "t".
+        {"too few votes, but one reading is another drawing's",
+         {{0, 32, "t", 6}, {1, 32, "f", 2}, {1, 32, "t", 1}},
+         {{0, 32, "t", 6}, {1, 32, "f", 3}}},
         {"... unless the second reading is rare",
          {{0, 0, "6", 8}, {1, 0, "6", 9}, {1, 0, "G", 1}},
          {{0, 0, "6", 8}, {1, 0, "6", 9}, {1, 0, "G", 1}}},
