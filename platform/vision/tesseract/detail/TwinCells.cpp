@@ -21,6 +21,13 @@ constexpr int kLeastContrast = 48;
 // anti-aliasing of thin strokes leaves some glyphs lighter than others).
 constexpr int kSameInk = 64;
 
+// Steps between the middles of glyphs up to this many times the usual one are within words;
+constexpr double kWordStep = 1.5;
+// of those, in a monospace line, most lie as close as this to the usual one.
+constexpr double kStepPixels = 1.0;
+constexpr double kStepShare = 0.12;
+constexpr double kSteadySteps = 0.75;
+
 // A clear majority: at least this share of a group's cells,
 constexpr double kMajorityShare = 2.0 / 3.0;
 // and at least this many more cells than all the other readings together.
@@ -51,11 +58,6 @@ struct InkBounds {
     }
 };
 
-int cellGreyAt(PIX& grey, int x, int y) {
-    l_uint32 value = 0;
-    pixGetPixel(&grey, x, y, &value);
-    return static_cast<int>(value);
-}
 
 // The most common level of the region (its paper) and its darkest.
 std::pair<int, int> paperAndInkOf(PIX& grey, const PixelRect& box) {
@@ -188,6 +190,28 @@ void assignCharacters(const std::vector<std::vector<TextCharacter>>& words,
     characters = std::move(assigned);
 }
 
+// Whether a line's glyphs may stand on one grid, told quickly: in a monospace line the
+// middles of the glyphs within a word stand one cell apart, whatever their shapes, where
+// in a proportional one each letter is as wide as it is drawn. Measuring the grid itself
+// takes far longer, and a screen of proportional text holds many lines.
+bool mayStandOnAGrid(const std::vector<InkRun>& runs) {
+    if (runs.size() < kGridGlyphs) return false;
+    std::vector<double> steps;
+    for (std::size_t index = 1; index < runs.size(); ++index) {
+        steps.push_back((runs[index].left + runs[index].right - runs[index - 1].left - runs[index - 1].right) / 2.0);
+    }
+    std::sort(steps.begin(), steps.end());
+    const double usual = steps[steps.size() / 4];
+    if (usual <= 0) return false;
+    std::size_t within = 0, near = 0;
+    for (const double step : steps) {
+        if (step > kWordStep * usual) continue;
+        ++near;
+        if (std::abs(step - usual) <= std::max(kStepPixels, kStepShare * usual)) ++within;
+    }
+    return near > 0 && static_cast<double>(within) >= kSteadySteps * static_cast<double>(near);
+}
+
 // A character read in a cell, and where it stands in its line's text.
 struct PlacedReading {
     std::size_t line;
@@ -220,6 +244,7 @@ std::vector<InkedCell> inkedCellsOf(PIX& grey, const PixelRect& box) {
         if (column) runs.back().right = x;
         inRun = column;
     }
+    if (!mayStandOnAGrid(runs)) return {};
     const auto grid = characterGridOf(runs, inside.bottom - inside.top);
     if (!grid) return {};
     std::map<int, InkBounds> bounds;
@@ -243,7 +268,7 @@ std::vector<InkedCell> inkedCellsOf(PIX& grey, const PixelRect& box) {
         int darkestInCell = 255;
         for (int y = ink.top; y <= ink.bottom; ++y) {
             for (int x = ink.left; x <= ink.right; ++x) {
-                const auto value = cellGreyAt(grey, x, y);
+                const auto value = static_cast<int>(GET_DATA_BYTE(data + y * wordsPerLine, x));
                 darkestInCell = std::min(darkestInCell, value);
                 pixels.push_back(static_cast<char>(value));
             }
