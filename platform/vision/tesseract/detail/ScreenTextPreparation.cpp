@@ -251,6 +251,8 @@ PreparedImage prepareScreenText(std::span<const std::uint8_t> data, const Normal
     }
     prepared.inverted = lightenBackground(*grey, levels);
     const bool painted = paintOverCutOffLines(*grey, levels.background, levels.darkest);
+    // Nothing changes it from here on: enlarging and bordering make new images.
+    if (reduction == 1) prepared.capture = PixPtr(pixClone(grey.get()));
     // A capture left as it came has the glyphs measured already.
     const bool unchanged = measuredAsItIs && reduction == 1 && !prepared.inverted && !painted;
     const auto glyphHeight = unchanged ? medianHeightOf(std::move(heights))

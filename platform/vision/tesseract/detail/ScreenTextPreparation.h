@@ -32,6 +32,10 @@ struct PreparedImage {
     PixPtr pix;  // 8-bit grey, dark text on a light background
     PreparedGeometry geometry;
     bool inverted = false;  // some or all of it
+    // The capture at its own size, as grey and turned over as `pix` but neither enlarged nor
+    // bordered: where every cell of a terminal shows its glyph with the same pixels. Null
+    // where the capture was reduced.
+    PixPtr capture;
 };
 
 // Prepares encoded image data: decoded, cut to `regionOfInterest`, turned grey, inverted

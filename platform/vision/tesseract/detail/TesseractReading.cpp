@@ -16,6 +16,7 @@
 #include "platform/vision/tesseract/detail/LayoutEstimate.h"
 #include "platform/vision/tesseract/detail/LoneGlyphLines.h"
 #include "platform/vision/tesseract/detail/TextLineReader.h"
+#include "platform/vision/tesseract/detail/TwinCells.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/pageiterator.h>
@@ -288,6 +289,7 @@ std::vector<RecognizedTextObservation> readOnce(EnginePool& pool, std::span<cons
     platform::traceStage("recognition.engine-ready");
     try {
         auto lines = readPrepared(pool, lease, prepared, settings, deadline, stopToken, observer, readBand);
+        if (prepared.capture) agreeWithTwinCells(lines, *prepared.capture, prepared.geometry);
         platform::traceStage("recognition.read");
         return lines;
     } catch (...) {
