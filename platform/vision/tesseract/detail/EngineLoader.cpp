@@ -29,6 +29,10 @@ InitVariables initVariables(const EngineSettings& settings, const UserWordsFile*
     // Tesseract's diagnostics ("Estimating resolution as ...") would otherwise land on the
     // program's standard error at every reading; failures reach the caller as errors.
     variables.set("debug_file", "/dev/null");
+    // The layout tests every row for a fixed pitch with a search over the ways of cutting
+    // it into cells: a twentieth of the reading of a terminal, for cuts the line
+    // recognizer never uses (it reads the row whole and finds its own spaces).
+    variables.set("textord_disable_pitch_test", "1");
     if (!settings.dictionaries) {
         variables.set("load_system_dawg", "0");
         variables.set("load_freq_dawg", "0");
