@@ -56,6 +56,23 @@ const std::vector<Variant> kVariants{
     {true, ScreenTheme::light, 16},  {true, ScreenTheme::dark, 13},
 };
 
+// An English window captured with the language chosen: the words, their punctuation and
+// dashes read as they are with English chosen.
+const std::vector<std::string> kEnglishWindow{"Settings were saved. Restart the app to use them.",
+                                              "Don't close this window: it's still syncing…",
+                                              "Before it worked, I tried the \"Safe mode\" option;",
+                                              "then I removed the cache folder — and it worked."};
+
+struct EnglishVariant {
+    const char* family;
+    const char* fontWord;
+    ScreenTheme theme;
+    int pixelSize;
+};
+
+const std::vector<EnglishVariant> kEnglishVariants{{"DejaVu Sans", "dejavu", ScreenTheme::light, 15},
+                                                   {"Noto Sans", "noto", ScreenTheme::dark, 14}};
+
 }  // namespace
 
 std::vector<CapturedScreen> capturedEastAsianScreens() {
@@ -71,6 +88,14 @@ std::vector<CapturedScreen> capturedEastAsianScreens() {
                                          themeName(variant.theme) + "-" + std::to_string(variant.pixelSize) + "px";
                 screens.push_back(capturedLabels(name, font, variant.paragraph ? writing.paragraph : writing.lines));
             }
+        }
+        for (const auto& variant : kEnglishVariants) {
+            QApplication::setPalette(fusionPalette(variant.theme));
+            QFont font(QString::fromUtf8(variant.family));
+            font.setPixelSize(variant.pixelSize);
+            const std::string name = std::string(writing.word) + "-english-" + variant.fontWord + "-" +
+                                     themeName(variant.theme) + "-" + std::to_string(variant.pixelSize) + "px";
+            screens.push_back(capturedLabels(name, font, kEnglishWindow));
         }
     }
     return screens;

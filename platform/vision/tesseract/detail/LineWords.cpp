@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <string_view>
 
 namespace platform::vision {
@@ -198,6 +199,42 @@ bool straightenQuotes(std::vector<LineWord>& words, PIX& grey, int baseline) {
     return changed;
 }
 
+bool holdsLetter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char letter) { return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'); });
+}
+
+// The English models read a capital I standing alone as a word ("then I removed") as a
+// bar now and then. A bar reaches below the baseline, and in most faces above the
+// capitals; an I stands on the baseline as high as the capitals beside it.
+bool barsStandingAsI(std::vector<LineWord>& words, PIX& grey, int baseline) {
+    const int capitalHeight = capitalHeightOf(words);
+    if (capitalHeight == 0) return false;
+    const int slack = std::max(1, capitalHeight / 10);
+    bool changed = false;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        auto& word = words[index];
+        if (word.text != "|") continue;
+        const bool amongWords = (index > 0 && holdsLetter(words[index - 1].text)) ||
+                                (index + 1 < words.size() && holdsLetter(words[index + 1].text));
+        if (!amongWords) continue;
+        // The engine's box may reach past the mark's ink, or hold nothing but ink; with the
+        // paper beside it, the largest piece of ink is the mark.
+        const int beside = std::max(2, capitalHeight / 8);
+        const auto pieces = inkPieces(grey, {word.box.left - beside, word.box.top, word.box.right + beside, word.box.bottom});
+        if (pieces.empty()) continue;
+        const auto& mark = pieces.front();
+        const int height = mark.bottom - mark.top;
+        // Measured against the line's capitals and tall letters, whose ascenders may stand
+        // a little higher than an I.
+        if (std::abs(mark.bottom - baseline) > slack || height > capitalHeight + slack || 4 * height < 3 * capitalHeight) {
+            continue;
+        }
+        word.text = "I";
+        changed = true;
+    }
+    return changed;
+}
+
 }  // namespace
 
 bool needsCharacterBoxes(const std::string& text) {
@@ -210,7 +247,8 @@ bool correctFromInk(std::vector<LineWord>& words, PIX& grey, int baseline) {
     const bool bulletMarked = markBullet(words, grey, baseline);
     const bool quotesStraightened = straightenQuotes(words, grey, baseline);
     const bool dashesWidened = widenDashes(words, grey);
-    return framesDropped || bulletMarked || quotesStraightened || dashesWidened;
+    const bool barsRead = barsStandingAsI(words, grey, baseline);
+    return framesDropped || bulletMarked || quotesStraightened || dashesWidened || barsRead;
 }
 
 std::string joinedWords(const std::vector<LineWord>& words) {

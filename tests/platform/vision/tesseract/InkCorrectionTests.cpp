@@ -363,6 +363,30 @@ TEST(InkCorrectedReading, DashesBetweenWordsKeepTheirWidth) {
     }
 }
 
+// A capital I standing alone as a word reads as a bar now and then (DejaVu Sans at 15 px);
+// it stands on the baseline as high as the capitals, where a bar reaches below. The bars
+// of a shell pipe, in prose and in a monospace face, stay bars.
+TEST(InkCorrectedReading, ACapitalIStandingAloneIsNoBar) {
+    TesseractRecognizer recognizer;
+    const std::vector<std::string> prose{"Before it worked, I tried the \"Safe mode\" option;",
+                                         "then I removed the cache folder and it worked.", "Type cat | head to see it."};
+    for (const auto& font : {corvane::test::dejaVuSans(), corvane::test::liberationSans(), corvane::test::notoSans()}) {
+        for (int size : {13, 15, 16}) {
+            for (bool dark : {false, true}) {
+                SCOPED_TRACE(font.filename().string() + " " + std::to_string(size) + (dark ? " px dark" : " px"));
+                const auto read = lineTexts(recognizer.recognize(screenText(prose, size, dark, font).png, english(), {}));
+                EXPECT_THAT(read, ElementsAre(prose[0], prose[1], prose[2]));
+            }
+        }
+    }
+    const std::vector<std::string> shell{"$ ls /usr/bin | head -3", "$ ps aux | grep I | sort"};
+    for (bool dark : {false, true}) {
+        const auto read =
+            lineTexts(recognizer.recognize(screenText(shell, 15, dark, corvane::test::dejaVuSansMono()).png, english(), {}));
+        EXPECT_THAT(read, ElementsAre(shell[0], shell[1]));
+    }
+}
+
 // Order numbers, serials and licence keys mix capitals and digits with no word to guess
 // from: each character must come from its own shape.
 TEST(InkCorrectedReading, CodesOfCapitalsAndDigitsReadExactly) {
