@@ -9,5 +9,7 @@ if(CORVANE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "CORVANE_FUZZ needs clang (CC=clang-14 CXX=clang++-14)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # The test programs' own code (target property CORVANE_TEST_CODE) is left out: no fuzz
+  # target runs it, and the coverage hooks on every comparison slow its build.
+  add_compile_options($<$<NOT:$<BOOL:$<TARGET_PROPERTY:CORVANE_TEST_CODE>>>:-fsanitize=fuzzer-no-link>)
 endif()
