@@ -290,7 +290,7 @@ TEST(ScreenTextPreparation, LargeBoldStrokesStayWholeWhileADarkPanelBesideThemIs
         ASSERT_EQ(prepared.geometry.scale, 1.0);
         // Every pixel of the title's ink reads dark, as the engine needs it.
         const PixelBox titleBox{0, 0, title.width, title.height};
-        const auto ink = [dark](l_uint32 grey) { return dark ? grey > 0xc0 : grey < 0x40; };
+        const auto ink = [lightInk = dark](l_uint32 grey) { return lightInk ? grey > 0xc0 : grey < 0x40; };
         int inkPixels = 0;
         EXPECT_EQ(darkIn(*capture, prepared, titleBox, ink, inkPixels), inkPixels);
         EXPECT_GT(inkPixels, 10'000);
