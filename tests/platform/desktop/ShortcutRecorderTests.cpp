@@ -106,7 +106,7 @@ struct StartKey {
     int key;
     Qt::KeyboardModifiers modifiers;
 
-    friend void PrintTo(const StartKey& key, std::ostream* os) { *os << key.name; }
+    friend void PrintTo(const StartKey& start, std::ostream* os) { *os << start.name; }
 };
 
 class IdleFieldKey : public Recorder, public ::testing::WithParamInterface<StartKey> {};

@@ -177,7 +177,7 @@ struct CloseKey {
     int key;
     Qt::KeyboardModifiers modifiers;
 
-    friend void PrintTo(const CloseKey& key, std::ostream* os) { *os << key.name; }
+    friend void PrintTo(const CloseKey& close, std::ostream* os) { *os << close.name; }
 };
 
 class PreferencesWindowCloseKey : public PreferencesWindowTest, public ::testing::WithParamInterface<CloseKey> {};
